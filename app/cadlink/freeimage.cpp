@@ -154,5 +154,11 @@ bool cFreeImage::FIFSupportsNoPixels(FREE_IMAGE_FORMAT fif) {
 bool cFreeImage::SaveToHandle(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags) {
     return pfFreeSaveToHandle != nullptr && (pfFreeSaveToHandle(fif, dib, io, handle, flags) & 1) != 0;
 }
+FIBITMAP* cFreeImage::AllocateHeaderForBits(uint8_t* ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width,
+                                            int height, int bpp, unsigned red_mask, unsigned green_mask,
+                                            unsigned blue_mask) {
+    VZ_FREEIMAGE_CALL(pfFreeAllocateHeaderForBits, nullptr,
+                      (ext_bits, ext_pitch, type, width, height, bpp, red_mask, green_mask, blue_mask))
+}
 
 #undef VZ_FREEIMAGE_CALL

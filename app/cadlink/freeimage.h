@@ -117,14 +117,18 @@ inline constexpr int PNG_Z_BEST_SPEED = 0x0001;
     X(FIFSupportsNoPixels, "FreeImage_FIFSupportsNoPixels", FIBOOL, (FREE_IMAGE_FORMAT fif), (fif))            \
     X(SaveToHandle, "FreeImage_SaveToHandle", FIBOOL,                                                          \
       (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags),                   \
-      (fif, dib, io, handle, flags))
+      (fif, dib, io, handle, flags)) \
+    X(AllocateHeaderForBits, "FreeImage_AllocateHeaderForBits", FIBITMAP*,                                     \
+      (uint8_t * ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width, int height, int bpp,          \
+       unsigned red_mask, unsigned green_mask, unsigned blue_mask),                                            \
+      (ext_bits, ext_pitch, type, width, height, bpp, red_mask, green_mask, blue_mask))
 
 #define VZ_FREEIMAGE_POINTER_TYPE(suffix, libname, result, params, args) using tfFree##suffix = result(*) params;
 VZ_FREEIMAGE_FUNCTIONS(VZ_FREEIMAGE_POINTER_TYPE)
 #undef VZ_FREEIMAGE_POINTER_TYPE
 
 // The number of functions looked up by name.
-inline constexpr int kFreeImageFunctionCount = 36;
+inline constexpr int kFreeImageFunctionCount = 37;
 
 // The library file the program loads, found through the system's library search.
 inline constexpr const char* kFreeImageLibraryFile = "libfreeimage.so.3";
@@ -193,6 +197,11 @@ public:
     bool FIFSupportsNoPixels(FREE_IMAGE_FORMAT fif);
     // Writes the bitmap through the callbacks of io; true when the library wrote it.
     bool SaveToHandle(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags);
+    // A bitmap whose pixels are the program's own memory (ext_pitch bytes a row, bottom row first): the
+    // library neither fills nor frees them. Null without the library or the function.
+    FIBITMAP* AllocateHeaderForBits(uint8_t* ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width,
+                                    int height, int bpp, unsigned red_mask, unsigned green_mask,
+                                    unsigned blue_mask);
 
     // The bound functions, null when missing. Written by the constructor only.
 #define VZ_FREEIMAGE_POINTER_FIELD(suffix, libname, result, params, args) tfFree##suffix pfFree##suffix = nullptr;

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,9 +23,10 @@ namespace {
 // a seek that fails fails the file, whatever the library makes of the failure.
 struct LibraryWrite {
     FichierSur& file;
-    const std::function<void()>& pendant;
+    const std::function<bool()>& pendant;
     QElapsedTimer clock;
     bool failed = false;
+    bool stopped = false;
 };
 
 unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
@@ -34,9 +36,13 @@ unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle
         w->failed = true;
         return 0;
     }
-    if (w->pendant && w->clock.elapsed() >= 50) {
-        w->pendant();
-        w->clock.restart();
+    // Asked at the first bytes, then every 50 ms.
+    if (w->pendant && (!w->clock.isValid() || w->clock.elapsed() >= 50)) {
+        if (!w->pendant()) {
+            w->failed = w->stopped = true;  // the library gives up its write
+            return 0;
+        }
+        w->clock.start();
     }
     return count;
 }
@@ -85,29 +91,33 @@ const char* ToolkitFormat(OrthoPicture::Format format) {
 OrthoPicture::OrthoPicture(int W, int H) {
     if (W <= 0 || H <= 0)
         return;
-    if (FIBITMAP* b = PhotoLibrary->AllocateT(FIT_BITMAP, W, H, 24, 0, 0, 0)) {
-        uint8_t* bits = PhotoLibrary->GetBits(b);
-        const unsigned pitch = PhotoLibrary->GetPitch(b);
-        if (bits != nullptr && int64_t{pitch} >= 3 * int64_t{W} && PhotoLibrary->GetBPP(b) == 24) {
-            bitmap_ = b;
-            // The library's rows run from the bottom of the picture.
-            top_ = bits + int64_t{H - 1} * pitch;
-            step_ = -int64_t{pitch};
-        } else {
-            PhotoLibrary->Unload(b);
+    // The pixels are the program's own, not filled: a picture of hundreds of megabytes is had at once, its
+    // pages given as the resampling first writes them (by every core), where zeroing them first would hold
+    // the program for seconds. The library gets a bitmap over them, read as it stands when it writes.
+    image_ = LargePicture(W, H, QImage::Format_BGR888);
+    if (image_.isNull())
+        return;
+    const qsizetype pitch = image_.bytesPerLine();
+    if (pitch <= UINT_MAX) {
+        if (FIBITMAP* b = PhotoLibrary->AllocateHeaderForBits(image_.bits(), static_cast<unsigned>(pitch), FIT_BITMAP,
+                                                              W, H, 24, 0, 0, 0)) {
+            if (PhotoLibrary->GetBits(b) == image_.bits() && PhotoLibrary->GetPitch(b) == pitch &&
+                PhotoLibrary->GetBPP(b) == 24)
+                bitmap_ = b;
+            else
+                PhotoLibrary->Unload(b);
         }
     }
-    if (bitmap_ == nullptr) {
-        image_ = LargePicture(W, H, QImage::Format_BGR888);
-        if (!image_.isNull()) {
-            top_ = image_.bits();
-            step_ = image_.bytesPerLine();
-        }
+    if (bitmap_ != nullptr) {
+        // The library's rows run from the bottom of the picture.
+        top_ = image_.bits() + int64_t{H - 1} * pitch;
+        step_ = -int64_t{pitch};
+    } else {
+        top_ = image_.bits();
+        step_ = pitch;
     }
-    if (top_ != nullptr) {
-        width_ = W;
-        height_ = H;
-    }
+    width_ = W;
+    height_ = H;
 }
 
 OrthoPicture::~OrthoPicture() { Release(); }
@@ -179,7 +189,7 @@ OrthoPicture::Format OrthoPicture::FormatOf(const QString& fileName) {
     return Format::Unknown;
 }
 
-bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pendant, QString* why) const {
+bool OrthoPicture::Save(const QString& fileName, const std::function<bool()>& pendant, QString* why) const {
     auto fails = [why](const QString& reason) {
         if (why != nullptr)
             *why = reason;
@@ -198,14 +208,14 @@ bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pe
     FichierSur file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return fails(file.Raison());
-    bool written = false;
+    bool written = false, stopped = false;
     if (bitmap_ != nullptr) {
-        LibraryWrite write{file, pendant, {}, false};
-        write.clock.start();
+        LibraryWrite write{file, pendant};
         FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
         written = PhotoLibrary->SaveToHandle(LibraryFormat(format), bitmap_, &io, &write,
                                              format == Format::Png ? PNG_Z_BEST_SPEED : 0) &&
                   !write.failed;
+        stopped = write.stopped;
     } else {
         QImageWriter writer(&file, toolkit);
         // The toolkit's PNG quality sets the compression: 85 is its quickest level (zlib's 1).
@@ -215,9 +225,9 @@ bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pe
     }
     if (written && file.commit())
         return true;
-    const QString reason = file.Raison().isEmpty()
-                               ? QStringLiteral("La bibliothèque d'images n'a pas pu écrire ce format.")
-                               : file.Raison();
+    const QString reason = stopped                  ? QStringLiteral("L'enregistrement a été arrêté.")
+                           : file.Raison().isEmpty() ? QStringLiteral("La bibliothèque d'images n'a pas pu écrire ce format.")
+                                                     : file.Raison();
     file.close();
     return fails(reason);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The orthophoto as the program holds it from its computation to its file: one picture of W × H pixels of 3
-// bytes (blue, green, red), allocated through the image library when it is there, so that the library
-// writes it as it stands (JPEG, BMP, TIFF, PNG), else as a picture of the toolkit, which writes JPEG, BMP
-// and PNG. Its preview is a scaled copy: no second full picture is ever made.
+// bytes (blue, green, red), held by the program and lent to the image library when it is there, so that
+// the library writes it as it stands (JPEG, BMP, TIFF, PNG), else written by the toolkit (JPEG, BMP and
+// PNG). Its preview is a scaled copy: no second full picture is ever made.
 
 #include <QImage>
 #include <QString>
@@ -18,7 +18,8 @@ struct FIBITMAP;
 class OrthoPicture {
 public:
     OrthoPicture() = default;
-    // A W × H picture, its pixels not set; null when W or H is not positive or it cannot be held.
+    // A W × H picture, its pixels not set (not even zeroed: it is had at once whatever its size); null when
+    // W or H is not positive or it cannot be held.
     OrthoPicture(int W, int H);
     ~OrthoPicture();
     OrthoPicture(OrthoPicture&& other) noexcept;
@@ -50,20 +51,21 @@ public:
     // target's folder renamed over it when complete: a failed write leaves no part of a picture and keeps
     // the file that was there. JPEG, BMP and TIFF with the writers' own defaults, PNG with the quickest
     // compression (a large picture is written in seconds rather than in tens of seconds, for a file a few
-    // percent larger). While it writes, `pendant` (when given) is called about every 50 ms, for the caller
-    // to keep its windows painted. Every write, seek, sync and close is checked, whatever the writer of the
+    // percent larger). While the library writes, `pendant` (when given) is asked about every 50 ms whether
+    // to go on, for the caller to keep its windows painted and to hear its user: false stops the write,
+    // which then leaves no file. Every write, seek, sync and close is checked, whatever the writer of the
     // format makes of a failure. False for an unknown extension, a format the writer lacks (TIFF without
-    // the library), a target refused (not a regular file, not the user's to write) or a failed write; why
-    // (when given) then gets the reason in French, for the user.
-    bool Save(const QString& fileName, const std::function<void()>& pendant = {}, QString* why = nullptr) const;
+    // the library), a target refused (not a regular file, not the user's to write), a failed or a stopped
+    // write; why (when given) then gets the reason in French, for the user.
+    bool Save(const QString& fileName, const std::function<bool()>& pendant = {}, QString* why = nullptr) const;
     // The reason given for a name whose extension is none of the formats' (French).
     static QString UnknownExtensionReason(const QString& fileName);
 
 private:
     void Release();
 
-    FIBITMAP* bitmap_ = nullptr;  // the library's bitmap, bottom row first
-    QImage image_;                // without the library
+    FIBITMAP* bitmap_ = nullptr;  // the library's bitmap over image_'s memory, bottom row first
+    QImage image_;                // the pixels (its rows bottom first when the library has a bitmap over them)
     uint8_t* top_ = nullptr;
     int64_t step_ = 0;
     int width_ = 0;

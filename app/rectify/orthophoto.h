@@ -47,9 +47,8 @@ bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row);
 // row i shows the drawing point (cx + b·c − r·s, cy + b·s + r·c) with b = j − W/2, r = i − H/2 (halves
 // truncated toward zero: W = 5 gives b from −2 to 2), c = upix·cos(angle), s = upix·sin(angle), taken from
 // the photo pixel that point falls on through homoDS (coefficient set 0, rectified drawing → source
-// drawing); white where it has none. Computed with every core, in bands of rows from the top: before each
-// band goOn, when given, is asked whether to go on with the number of rows done (0 first); false stops and
-// gives a null picture. A null picture as well when W or H is not positive, upix or the frame is not
+// drawing); white where it has none. Computed with every core; goOn, when given, is asked whether to go on
+// as OrthoRun says (0 first, then the rows made about every 40 ms); false stops and gives a null picture. A null picture as well when W or H is not positive, upix or the frame is not
 // finite, the photo is null or the picture cannot be held.
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});

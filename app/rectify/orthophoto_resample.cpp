@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,7 +31,7 @@ PhotoPixels PixelsOf(const QImage& photo) {
 
 namespace {
 
-// The rows a thread takes at a time, made in tiles of kTileColumns columns.
+// The most rows a thread takes at a time, made in tiles of kTileColumns columns.
 constexpr int kTileRows = 32, kTileColumns = 128;
 
 }  // namespace
@@ -53,10 +56,8 @@ QImage LargePicture(int W, int H, QImage::Format format) {
     return QImage(W, H, format);
 }
 
-int OrthoBandRows(int W, int H) {
-    const int share = H / 64 + (H % 64 != 0);
-    const int bounded = static_cast<int>(std::max<int64_t>(1, (int64_t{1} << 21) / std::max(1, W)));
-    return std::max(1, std::min(share, bounded));
+int OrthoGroupRows(int W) {
+    return static_cast<int>(std::clamp<int64_t>((int64_t{1} << 19) / std::max(1, W), 1, kTileRows));
 }
 
 namespace {
@@ -166,62 +167,63 @@ TilesFn TilesFor(const PhotoPixels& photo, int outBytes) {
     return nullptr;
 }
 
-// The picture's rows shared among threads: each thread takes the next group of kTileRows rows below the
-// limit, which the controlling thread raises band by band, until none is left or the work is stopped, and
-// counts the rows it has made.
+// The picture's rows shared among threads: each thread takes the next group of rows until none is left or
+// the work is stopped, and counts the rows it has made; the thread that makes the last rows tells whoever
+// waits for the end.
 struct OrthoRowQueue {
-    OrthoRowQueue(const OrthoJob& j, TilesFn t, int h, std::atomic<int>* counted)
-        : job(j), tiles(t), H(h), rowsMade(counted) {}
+    OrthoRowQueue(const OrthoJob& j, TilesFn t, int h, int g, const OrthoRun& run)
+        : job(j), tiles(t), H(h), group(g), hold(run.hold), rowsMade(run.rowsMade) {}
 
     const OrthoJob& job;
     const TilesFn tiles;
     const int H;
-    std::atomic<int64_t> next{0};   // wide: it may run past H
-    std::atomic<int64_t> limit{0};  // rows from here on wait
+    const int group;
+    const std::atomic<bool>* const hold;
+    std::atomic<int>* const rowsMade;
+    std::atomic<int64_t> next{0};  // wide: it runs past H
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
-    std::atomic<int>* rowsMade;
+    std::mutex mutex;
+    std::condition_variable finished;
 
-    // Makes one group of rows below the limit (cut short at it); false when none is left, the work is
-    // stopped or, unless `wait`, the next row lies at or beyond the limit.
-    bool TakeOne(bool wait) {
-        int64_t first = next.load(), end = 0;
-        for (;;) {
-            if (stop.load() || first >= H)
-                return false;
-            const int64_t below = limit.load();
-            if (first >= below) {
-                if (!wait)
-                    return false;
-                limit.wait(below);
-                first = next.load();
-                continue;
-            }
-            end = std::min({first + kTileRows, below, int64_t{H}});
-            if (next.compare_exchange_weak(first, end))
-                break;
-        }
+    bool Held() const { return hold != nullptr && hold->load(std::memory_order_relaxed); }
+    bool Finished() const { return done.load() >= H; }
+
+    // Makes the next group of rows; false when none is left or the work is stopped.
+    bool TakeOne() {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        const int64_t first = next.fetch_add(group);
+        if (first >= H)
+            return false;
         const int i = static_cast<int>(first);
-        const int last = static_cast<int>(end);
+        const int last = static_cast<int>(std::min<int64_t>(first + group, H));
         tiles(job, i, last);
         if (rowsMade != nullptr)
             rowsMade->fetch_add(last - i);
-        done.fetch_add(last - i);
-        done.notify_all();
+        if (done.fetch_add(last - i) + (last - i) >= H) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            finished.notify_all();
+        }
         return true;
     }
-    void Allow(int64_t rows) {
-        limit.store(std::min<int64_t>(H, rows));
-        limit.notify_all();
+    // A helper's work: groups until none is left or the work is stopped, none started while held.
+    void Work() {
+        for (;;) {
+            while (Held() && !stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!TakeOne())
+                return;
+        }
     }
-    void Stop() {
-        stop.store(true);
-        limit.store(INT64_MAX);
-        limit.notify_all();
+    // Waits until every row is made, or until `until` at the latest.
+    void WaitUntil(std::chrono::steady_clock::time_point until) {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait_until(lock, until, [this] { return Finished(); });
     }
 };
 
-// The helper threads, stopped and joined however the work ends.
+// The helper threads, stopped and joined however the work ends (the groups under way are finished).
 struct OrthoHelpers {
     OrthoRowQueue& queue;
     std::vector<std::thread> threads;
@@ -229,17 +231,14 @@ struct OrthoHelpers {
     OrthoHelpers(OrthoRowQueue& q, int count) : queue(q) {
         for (int n = 0; n < count; ++n) {
             try {
-                threads.emplace_back([this] {
-                    while (queue.TakeOne(true)) {
-                    }
-                });
+                threads.emplace_back([this] { queue.Work(); });
             } catch (const std::system_error&) {
                 break;  // fewer threads: the others take more rows
             }
         }
     }
     ~OrthoHelpers() {
-        queue.Stop();
+        queue.stop.store(true);
         for (std::thread& t : threads)
             t.join();
     }
@@ -264,27 +263,36 @@ bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const Ort
     // A small picture is not worth waking threads for; no thread goes without a group of rows.
     if (int64_t{W} * H < (int64_t{1} << 16))
         threads = 1;
-    threads = std::min(threads, H / kTileRows + 1);
-    OrthoRowQueue queue(job, tiles, H, run.rowsMade);
-    const int band = OrthoBandRows(W, H);
-    queue.Allow(2 * int64_t{band});
+    const int group = OrthoGroupRows(W);
+    threads = static_cast<int>(std::min<int64_t>(threads, (int64_t{H} + group - 1) / group));
+    if (run.goOn && !run.goOn(0))
+        return false;
+    OrthoRowQueue queue(job, tiles, H, group, run);
     const OrthoHelpers helpers(queue, threads - 1);
-    // The calling thread makes rows as well; it asks goOn at each band's start once every row before it is
-    // made (they may be made in any order), then lets the threads on to the end of the next band.
-    for (int64_t begin = 0; begin < H; begin += band) {
-        for (int done = queue.done.load(); done < begin; done = queue.done.load())
-            if (!queue.TakeOne(false))
-                queue.done.wait(done);
-        if (run.goOn && !run.goOn(static_cast<int>(begin)))
-            return false;
-        queue.Allow(begin + 2 * int64_t{band});
+    // The calling thread makes groups of rows too, and asks goOn between them when it is due; with every
+    // group taken, it waits for the last ones (and goes on asking while it waits).
+    using Clock = std::chrono::steady_clock;
+    const auto every = std::chrono::milliseconds(std::max(0, run.everyMs));
+    auto due = Clock::now() + every;
+    int told = 0;
+    for (;;) {
+        if (queue.Held()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else if (!queue.TakeOne()) {
+            // Every row made: asked a last time with the whole picture, unless it was just told so.
+            if (queue.Finished())
+                return !run.goOn || told >= H || run.goOn(H);
+            queue.WaitUntil(run.goOn ? due : Clock::now() + std::chrono::seconds(1));
+        }
+        if (run.goOn && Clock::now() >= due) {
+            told = queue.done.load();
+            if (!run.goOn(told)) {
+                queue.stop.store(true);
+                return false;
+            }
+            due = Clock::now() + every;
+        }
     }
-    while (queue.TakeOne(false)) {
-    }
-    // The last groups the helpers took are made before the picture is handed over.
-    for (int done = queue.done.load(); done < H; done = queue.done.load())
-        queue.done.wait(done);
-    return true;
 }
 
 QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,

@@ -51,19 +51,25 @@ struct OrthoGrid {
     double vx = 0, vy = 0;  // one row down
 };
 
-// How a resampling runs and what it tells its caller. The rows are computed in bands from the top; before
-// each band goOn, when given, is asked whether to go on, with the number of rows before it (0 first): false
-// stops the work. The threads never run more than two bands ahead of what goOn was told, so that what it is
-// told follows the work, and a stop told at row R leaves no row made past R plus one band. threads: how
-// many threads share the rows (0 or less: one for each core). front: the sign (1 or −1) the homography's
-// denominator takes at the points of the plane in front of the camera; a point where it takes the other
-// sign lies beyond the horizon (its ray meets the plane behind the camera) and is white. 0 takes every point
-// as it maps. rowsMade, when given, counts the rows made as they are made.
+// How a resampling runs and what it tells its caller. The threads take the picture's rows in groups, one
+// after another from the top, none waiting for another. goOn, when given, is asked on the calling thread
+// whether to go on: once before any row is made (with 0), then about every `everyMs` milliseconds with the
+// number of rows made so far, and once every row is made (with H) unless it was just told so; the calling
+// thread makes rows as well between its questions. false, the last question's included, stops the work and
+// the resampling gives nothing: no group is started after it, and the groups under way (one a thread at
+// most) are finished before the resampling returns. While *hold (when given) is true, no group is started:
+// the work waits while the caller asks its user whether to stop. threads: how many threads share the rows
+// (0 or less: one for each core). front: the sign (1 or −1) the homography's denominator takes at the
+// points of the plane in front of the camera; a point where it takes the other sign lies beyond the horizon
+// (its ray meets the plane behind the camera) and is white. 0 takes every point as it maps. rowsMade, when
+// given, counts the rows made as they are made.
 struct OrthoRun {
     int threads = 0;
     std::function<bool(int rowsDone)> goOn;
     int front = 0;
     std::atomic<int>* rowsMade = nullptr;
+    int everyMs = 40;
+    const std::atomic<bool>* hold = nullptr;
 };
 
 // Writes the W × H picture of grid through homoDS (8 coefficients, rectified drawing → source drawing) from
@@ -78,9 +84,10 @@ bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const Ort
 QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
                      int threads = 0, const std::function<bool(int rowsDone)>& goOn = {}, int front = 0);
 
-// How many rows a band of a picture W pixels wide and H rows high holds: about a sixty-fourth of the
-// picture and at most about two million pixels, at least one row.
-int OrthoBandRows(int W, int H);
+// How many rows a thread takes at a time in a picture W pixels wide: 32, fewer in a picture so wide that
+// 32 rows would hold more than about half a million pixels (a few milliseconds of one core's work, all a
+// stop waits for), at least one.
+int OrthoGroupRows(int W);
 
 // A W × H picture of format, uninitialised. A large one (4 MB and more) lies on huge pages where the system
 // offers them (2 MB pages: far fewer page faults and address translation misses while a loop writes or

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <atomic>
 #include <climits>
@@ -92,6 +95,45 @@ const QString kFiltreOrtho =
 const QString kTropGrand = QStringLiteral(
     "La taille de l'orthophoto est plus de 10 fois plus grande que l'image source\nAjustez le cadre et/ou la "
     "résolution");
+
+void MontreProgression(QWidget& progress) {
+    // Shown and painted before the work starts: the events are pumped (the user's input apart, which waits
+    // for the window) until the window system shows it, half a second at most.
+    progress.show();
+    QElapsedTimer attente;
+    attente.start();
+    do {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } while (progress.windowHandle() != nullptr && !progress.windowHandle()->isExposed() && attente.elapsed() < 500);
+    progress.repaint();
+}
+
+// Writes the orthophoto under a progress window over `over`, a stop asked through `question`; why (when
+// given) gets the reason of a failure.
+bool EnregistreOrtho(QWidget* over, const std::function<bool(const QString&)>& question, const OrthoPicture& out,
+                     const QString& fileName, bool& stopped, QString* why) {
+    // A progress window while the picture is written: the windows stay painted and its stop (asked once)
+    // ends the write with no file written and the one that was there kept. The bar shows the work going on
+    // (how far the writer is, it does not tell).
+    StopProcess = 0;
+    stopped = false;
+    TFProgressStop progress(over, QStringLiteral("Enregistrement de l'image redressée"),
+                            QStringLiteral("Orthophoto de ") + QString::number(out.Width()) + QStringLiteral(" x ") +
+                                QString::number(out.Height()) + QStringLiteral(" pixels\nEnregistrement"),
+                            0);
+    progress.Barre->setRange(0, 0);
+    MontreProgression(progress);
+    const bool saved = out.Save(fileName, [&] {
+        QApplication::processEvents();
+        if (StopProcess == 0)
+            return true;
+        StopProcess = 0;
+        stopped = !question || question(QStringLiteral("On arrête l'enregistrement ?"));
+        return !stopped;
+    }, why);
+    progress.hide();
+    return saved && !stopped;
+}
 
 }  // namespace
 
@@ -340,6 +382,30 @@ OrthoPicture TFZorvTools::CalculeOrtho() {
     const double angle = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_ANGLE) : 0.0;
     const double cx = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_XCEN) : (Xmin + Xmax) / 2;
     const double cy = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_YCEN) : (Ymin + Ymax) / 2;
+    // The progress window shows, painted, before anything else is done; its text tells the step under way
+    // (preparing the photo and the picture, computing, writing), and it hears its stop button, Escape and
+    // its close box in every step. While it shows, nothing but it takes the user's input. A stop is asked
+    // once: Yes ends the work with nothing, No goes on.
+    StopProcess = 0;
+    bool stopped = false;
+    std::atomic<bool> held{false};
+    const QString taille =
+        QStringLiteral("Orthophoto de ") + QString::number(W) + QStringLiteral(" x ") + QString::number(H) +
+        QStringLiteral(" pixels\n");
+    TFProgressStop progress(FenetreOrtho(), QStringLiteral("Calcul de l'image redressée"),
+                            taille + QStringLiteral("Préparation"), H);
+    MontreProgression(progress);
+    const auto goOn = [&] {
+        QApplication::processEvents();
+        if (StopProcess == 0)
+            return true;
+        StopProcess = 0;
+        // The threads wait while the user answers, and do not start again when told to stop.
+        held = true;
+        stopped = !Question || Question(QStringLiteral("On arrete le Calcul ?"));
+        held = stopped;
+        return !stopped;
+    };
     // The photo's pixels: the picture PhotoSource gives, else the photo the source frame holds (the engine's
     // record, read in place: nothing is copied and the file is not read again; a record of a depth the
     // loop does not read is converted once).
@@ -351,6 +417,7 @@ OrthoPicture TFZorvTools::CalculeOrtho() {
         bool sansPhoto = true;
         photo = ImagePhoto(src->Image.hTab, &sansPhoto);
         if (photo.isNull() && !sansPhoto) {
+            progress.hide();
             Info(QStringLiteral("La mémoire manque pour lire la photo : l'orthophoto n'est pas calculée."));
             return {};
         }
@@ -363,17 +430,9 @@ OrthoPicture TFZorvTools::CalculeOrtho() {
         photo.fill(Qt::white);
         pixels = PixelsOf(photo);
     }
-    // The progress window shows from the start (before the picture is allocated) and follows the rows made;
-    // while it shows, nothing but it takes the user's input. Its stop button, Escape and its close box ask to
-    // stop, once: Yes ends the work with nothing, No goes on.
-    StopProcess = 0;
-    bool stopped = false;
-    TFProgressStop progress(FenetreOrtho(), QStringLiteral("Calcul de l'image redressée"),
-                            QStringLiteral("Orthophoto de ") + QString::number(W) + QStringLiteral(" x ") +
-                                QString::number(H) + QStringLiteral(" pixels"),
-                            H);
-    progress.show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!goOn())
+        return {};
+    // The picture is had at once (its pixels are not filled before the computation writes them).
     OrthoPicture out(W, H);
     if (out.IsNull()) {
         progress.hide();
@@ -381,17 +440,15 @@ OrthoPicture TFZorvTools::CalculeOrtho() {
              QStringLiteral(" x ") + QString::number(H) + QStringLiteral(" pixels"));
         return {};
     }
+    progress.Texte->setText(taille + QStringLiteral("Calcul"));
+    // The bar follows the rows made, a few times a tenth of a second; the threads never wait for it.
     std::atomic<int> rowsMade{0};
     OrthoRun run;
     run.rowsMade = &rowsMade;
+    run.hold = &held;
     run.goOn = [&](int rowsDone) {
         progress.Position(rowsDone);
-        QApplication::processEvents();
-        if (StopProcess == 0)
-            return true;
-        StopProcess = 0;
-        stopped = !Question || Question(QStringLiteral("On arrete le Calcul ?"));
-        return !stopped;
+        return goOn();
     };
     const bool made = OrthophotoCadre(pixels, Zorv->HomoDS, cx, cy, angle, edUPix->Value(), out.Target(), W, H, run);
     LignesCalculees = rowsMade.load();
@@ -419,15 +476,18 @@ QString TFZorvTools::OrthoImage(const QString& fileName) {
     if (auto* frame = dynamic_cast<TFrame1*>(Zorv->CadD); frame && frame->Win())
         vzWndRedraw(frame->Win());
     // ".JPG", ".BMP" and ".TIF" (the extension compared in upper case); any other is not saved. The windows
-    // stay painted while a large picture is written. A save that fails says why and offers the save dialog
-    // again: the picture computed is kept for the name chosen then.
+    // stay painted while a large picture is written, under a window whose stop ends the write. A save that
+    // fails says why and offers the save dialog again: the picture computed is kept for the name chosen then.
     QString fichier = fileName;
     for (;;) {
         const QString ext = QFileInfo(fichier).suffix().toUpper();
         const bool known = ext == QStringLiteral("JPG") || ext == QStringLiteral("BMP") || ext == QStringLiteral("TIF");
         QString why = OrthoPicture::UnknownExtensionReason(fichier);
-        if (known && out.Save(fichier, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, &why))
+        bool stopped = false;
+        if (known && EnregistreOrtho(FenetreOrtho(), Question, out, fichier, stopped, &why))
             break;
+        if (stopped)
+            return QString();
         Info(QStringLiteral("Sauvegarde de l'orthophoto ") + QDir::fromNativeSeparators(fichier) +
              QStringLiteral(" impossible :\n") + why +
              QStringLiteral("\nL'orthophoto calculée est gardée : choisissez un autre fichier."));

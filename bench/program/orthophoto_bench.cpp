@@ -4,7 +4,8 @@
 //
 //   BM_Orthophoto24MP/bytes/threads     threads 0: one for each core
 //   BM_OrthophotoFile/threads           the photo and the job that bench/orthophoto_speed.py writes, so that
-//                                       OpenCV's warpPerspective can be timed on the very same work:
+//                                       OpenCV's warpPerspective can be timed on the very same work, asked
+//                                       to go on as the program's progress window asks:
 //     ZORVIX_ORTHO_PHOTO  the photo (any picture Qt reads; held as BGR888, on huge pages as numpy holds
 //                         the photo that OpenCV reads)
 //     ZORVIX_ORTHO_JOB    "m0 … m7 x0 y0 ux uy vx vy W H": the homography (rectified drawing → source drawing),
@@ -157,10 +158,18 @@ void BM_OrthophotoFile(benchmark::State& state) {
     }
     const PhotoPixels photo = PixelsOf(job.photo);
     QImage out;
+    // Asked to go on as the program's progress window is (at the start, then every 40 ms), as it would
+    // be with its bar and its stop button.
+    int asked = 0;
+    const auto goOn = [&asked](int) {
+        ++asked;
+        return true;
+    };
     for (auto _ : state) {
-        out = ResampleOrtho(photo, job.m, job.grid, job.W, job.H, static_cast<int>(state.range(0)));
+        out = ResampleOrtho(photo, job.m, job.grid, job.W, job.H, static_cast<int>(state.range(0)), goOn);
         benchmark::DoNotOptimize(out.constBits());
     }
+    state.counters["asked"] = benchmark::Counter(asked, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * int64_t{job.W} * job.H);
     const QByteArray outFile = qgetenv("ZORVIX_ORTHO_OUT");
     if (!outFile.isEmpty() && !out.isNull()) {

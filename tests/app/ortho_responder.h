@@ -20,18 +20,24 @@ namespace ortho_responder {
 enum class Arret { Aucun, Bouton, Echap, Fermeture };
 
 // Answers the windows the orthophoto shows while it is computed, each as it shows: its progress window
-// (pictured, its bar's first position kept, and the stop asked for when told), the preview (confirmed) and
-// the message boxes (the stop question answered as told, any other question Yes, any other box closed by
+// (pictured, its bar's first position kept, and the stop asked for when told: as it shows, or at the first
+// turn of the event loop that finds its text on the step named by arretEtape), the preview (confirmed) and
+// the message boxes (the stop questions answered as told, any other question Yes, any other box closed by
 // its default button). The window each opens over is kept too.
 class OrthoResponder : public QObject {
 public:
     OrthoResponder() { qApp->installEventFilter(this); }
     ~OrthoResponder() override { qApp->removeEventFilter(this); }
     Arret arret = Arret::Aucun;  // how to ask to stop once the progress window shows
-    bool stopYes = true;         // the answer to "On arrete le Calcul ?"
+    bool stopYes = true;         // the answer to "On arrete le Calcul ?" and "On arrête l'enregistrement ?"
+    QString arretEtape;          // when set, the stop is asked in that step only (the window text's last line)
+    QStringList etapesArret;     // the steps in which the stop was asked
+    int paints = 0;              // paint events the progress windows and their controls received
+    int peintAvantArret = -1;    // those received before the stop was asked
+    QStringList etapesQuestion;  // the step the progress window showed as each stop question was asked
     int progressShown = 0;
     int firstPosition = -1;      // the bar's position when the progress window showed
-    QString progressTitle;
+    QStringList progressTitles;  // the progress windows' titles, in order
     QStringList progressTexts;  // its labels' and buttons' texts
     QImage progressPicture;
     QStringList boxes;
@@ -41,11 +47,13 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Paint && w != nullptr && w->window()->objectName() == QStringLiteral("FProgressStop"))
+            ++paints;
         if (e->type() != QEvent::Show || w == nullptr || !w->isWindow())
             return false;
         if (w->objectName() == QStringLiteral("FProgressStop")) {
             ++progressShown;
-            progressTitle = w->windowTitle();
+            progressTitles << w->windowTitle();
             over << (w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr);
             if (auto* bar = w->findChild<QProgressBar*>())
                 firstPosition = bar->value();
@@ -54,26 +62,23 @@ protected:
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 progressTexts << b->text();
             QPointer<QWidget> window(w);
-            QTimer::singleShot(0, [this, window] {
-                if (window.isNull())
-                    return;
-                progressPicture = window->grab().toImage();
-                switch (arret) {
-                case Arret::Bouton:
-                    window->findChild<QPushButton*>(QStringLiteral("bArreter"))->click();
-                    break;
-                case Arret::Echap: {
-                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(window, &escape);
-                    break;
-                }
-                case Arret::Fermeture:
-                    window->close();
-                    break;
-                case Arret::Aucun:
-                    break;
-                }
-            });
+            if (!arretEtape.isEmpty()) {
+                // Looked at, at every turn of the event loop while it shows.
+                auto* watch = new QTimer(w);
+                QObject::connect(watch, &QTimer::timeout, w, [this, window, watch] {
+                    // As a user would: once it is painted.
+                    if (window.isNull() || !window->isVisible() || paints == 0 || Etape(window) != arretEtape)
+                        return;
+                    watch->stop();
+                    Arrete(window);
+                });
+                watch->start(0);
+            } else {
+                QTimer::singleShot(0, [this, window] {
+                    if (!window.isNull())
+                        Arrete(window);
+                });
+            }
         } else if (w->windowTitle() == QStringLiteral("Visualisation  Image")) {
             // The preview: looked at, then confirmed.
             if (auto* caption = w->findChild<QLabel*>(QStringLiteral("Dimensions")))
@@ -87,7 +92,12 @@ protected:
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             boxes << box->text();
             over << (box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr);
-            const bool stop = box->text() == QStringLiteral("On arrete le Calcul ?");
+            const bool stop = box->text() == QStringLiteral("On arrete le Calcul ?") ||
+                              box->text() == QStringLiteral("On arrête l'enregistrement ?");
+            if (stop)
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->objectName() == QStringLiteral("FProgressStop") && t->isVisible())
+                        etapesQuestion << Etape(t);
             QAbstractButton* b = box->button(stop && !stopYes ? QMessageBox::No : QMessageBox::Yes);
             if (b == nullptr)
                 b = box->defaultButton();
@@ -98,6 +108,37 @@ protected:
             });
         }
         return false;
+    }
+
+private:
+    // The step the progress window shows: its text's last line.
+    static QString Etape(QWidget* window) {
+        auto* texte = window->findChild<QLabel*>(QStringLiteral("Texte"));
+        return texte != nullptr ? texte->text().section(u'\n', -1) : QString();
+    }
+
+    // Pictures the progress window and asks it to stop as told.
+    void Arrete(QWidget* window) {
+        if (arret != Arret::Aucun) {
+            etapesArret << Etape(window);
+            peintAvantArret = paints;
+        }
+        progressPicture = window->grab().toImage();
+        switch (arret) {
+        case Arret::Bouton:
+            window->findChild<QPushButton*>(QStringLiteral("bArreter"))->click();
+            break;
+        case Arret::Echap: {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window, &escape);
+            break;
+        }
+        case Arret::Fermeture:
+            window->close();
+            break;
+        case Arret::Aucun:
+            break;
+        }
     }
 };
 

@@ -1,7 +1,8 @@
 // The orthophoto's pixel loop: its pictures against OpenCV's nearest-pixel warpPerspective on the same
 // photo and mapping, for every layout of photo it reads in place (4 bytes a pixel, 3 bytes in either byte
 // order, rows stored bottom first as the engine holds them); the same picture whatever the number of
-// threads; the stop asked between bands; mappings that send rows to infinity.
+// threads; the questions asked while the threads work, the work held and stopped; mappings that send rows
+// to infinity.
 
 #include <gtest/gtest.h>
 
@@ -177,56 +178,92 @@ TEST(OrthophotoResample, EveryPhotoLayoutGivesOpenCvsNearestPixelPicture) {
     }
 }
 
-TEST(OrthophotoResample, ThePictureIsTheSameOnAnyNumberOfThreadsAndTheStopComesBetweenBands) {
+TEST(OrthophotoResample, ThePictureIsTheSameOnAnyNumberOfThreadsAndTheQuestionsFollowTheRowsMade) {
     const QImage photo = Noise(640, 480, QImage::Format_BGR888);
     const gHomographie h = Perspective(330, 250);
-    const int W = 733, H = 519;  // odd sizes: the last group of rows and the last band are short
+    const int W = 733, H = 519;  // odd sizes: the last group of rows is short
     const OrthoGrid grid = OrthoGridCadre(-4.2, 2.6, -0.31, 0.93, W, H);
     const QImage one = ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, 1);
     ASSERT_EQ(one.size(), QSize(W, H));
-    const int band = OrthoBandRows(W, H);
-    ASSERT_GT(H / band, 4);
-    for (int threads : {2, 3, 8, 0}) {
-        std::vector<int> asked;
-        const QImage many = ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, threads, [&](int rowsDone) {
+    const int group = OrthoGroupRows(W);
+    ASSERT_GT(H / group, 4);
+    QImage out(W, H, QImage::Format_BGR888);
+    const OrthoTarget target{out.bits(), out.bytesPerLine(), 3};
+    for (int threads : {1, 2, 3, 8, 0}) {
+        SCOPED_TRACE(threads);
+        // Asked between every two groups the calling thread makes: first with 0 before any row, then with
+        // the rows made, never more than were made, never fewer than it was told before.
+        std::atomic<int> made{0};
+        std::vector<int> asked, madeWhenAsked;
+        OrthoRun run;
+        run.threads = threads;
+        run.rowsMade = &made;
+        run.everyMs = 0;
+        run.goOn = [&](int rowsDone) {
             asked.push_back(rowsDone);
+            madeWhenAsked.push_back(made.load());
             return true;
-        });
-        ASSERT_EQ(many.size(), one.size()) << threads;
-        EXPECT_TRUE(many == one) << threads << " threads";
-        // Asked once a band, from 0, with the rows before the band.
-        ASSERT_EQ(asked.size(), static_cast<size_t>((H + band - 1) / band)) << threads;
-        for (size_t k = 0; k < asked.size(); ++k)
-            EXPECT_EQ(asked[k], static_cast<int>(k) * band);
+        };
+        out.fill(0);
+        ASSERT_TRUE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
+        EXPECT_TRUE(out == one);
+        EXPECT_EQ(made.load(), H);
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_EQ(asked[0], 0);
+        EXPECT_EQ(madeWhenAsked[0], 0);
+        for (size_t k = 1; k < asked.size(); ++k) {
+            EXPECT_GE(asked[k], asked[k - 1]);
+            EXPECT_LE(asked[k], madeWhenAsked[k]);
+            EXPECT_LE(asked[k], H);
+        }
+        // On one thread, the rows made so far: a group more at each question, up to the whole picture.
+        if (threads == 1) {
+            ASSERT_EQ(asked.size(), static_cast<size_t>((H + group - 1) / group + 1));
+            for (size_t k = 0; k < asked.size(); ++k)
+                EXPECT_EQ(asked[k], std::min(H, static_cast<int>(k) * group));
+        }
     }
-    // The orthophoto of the frame is that same picture.
+    // The orthophoto of the frame is that same picture, and so is the picture of a run asked as a
+    // progress window asks.
     EXPECT_TRUE(OrthophotoCadre(photo, h, -4.2, 2.6, -0.31, 0.93, W, H) == one);
+    EXPECT_TRUE(ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, 0, [](int) { return true; }) == one);
 
-    // Told to stop before the third band: a null picture, and nothing asked afterwards.
+    // Told to stop at the third question: a null picture, and nothing asked afterwards.
     for (int threads : {1, 8}) {
         int calls = 0;
-        const QImage stopped =
-            ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, threads, [&](int) { return ++calls < 3; });
-        EXPECT_TRUE(stopped.isNull()) << threads;
+        std::atomic<bool> held{false};
+        OrthoRun run;
+        run.threads = threads;
+        run.everyMs = 0;
+        run.hold = &held;
+        run.goOn = [&](int) {
+            // Held from the first question, so that the third comes before the last row on any machine.
+            held = threads > 1;
+            return ++calls < 3;
+        };
+        out.fill(0);
+        EXPECT_FALSE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run)) << threads;
         EXPECT_EQ(calls, 3) << threads;
+        const QImage stopped = ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, threads, [](int) { return false; });
+        EXPECT_TRUE(stopped.isNull()) << threads;
     }
 }
 
-// The threads never run more than two bands ahead of what the caller was told: whatever time the caller
-// takes between bands (it pumps the window's events, it asks a question), what it is told follows the work,
-// and a stop told at row R leaves no row made past R plus one band. Checked once the threads have made all
-// they could while the caller waited.
-TEST(OrthophotoResample, TheThreadsStayWithinTwoBandsOfWhatTheCallerAllowedAndAStopEndsThere) {
+// The threads never wait for the caller, but the caller can hold them at once: once it holds the work (it
+// asks its user whether to stop), no more rows are made than the groups already under way (one a helper
+// thread), and none while it stays held; stopped then, the work ends with not one row more. Checked once
+// the threads have made all they could while the caller waited.
+TEST(OrthophotoResample, AHeldWorkMakesNoMoreRowsAndAStopEndsWithTheGroupsUnderWay) {
     const QImage photo = Noise(640, 480, QImage::Format_BGR888);
     const gHomographie h = Perspective(330, 250);
     const int W = 1500, H = 1400;
     const OrthoGrid grid = OrthoGridCadre(-4.2, 2.6, -0.31, 0.93, W, H);
-    const int band = OrthoBandRows(W, H);
-    ASSERT_GT(H / band, 8);
+    const int group = OrthoGroupRows(W);
+    ASSERT_GT(H / group, 8);
     QImage out(W, H, QImage::Format_BGR888);
     const OrthoTarget target{out.bits(), out.bytesPerLine(), 3};
     // Waits until the threads make no more rows (or have made them all).
-    auto settle = [H](const std::atomic<int>& made) {
+    auto settle = [](const std::atomic<int>& made) {
         for (int n = 0; n < 200 && made.load() < H; ++n) {
             const int before = made.load();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -237,25 +274,44 @@ TEST(OrthophotoResample, TheThreadsStayWithinTwoBandsOfWhatTheCallerAllowedAndAS
     for (int threads : {2, 8}) {
         SCOPED_TRACE(threads);
         std::atomic<int> made{0};
-        int calls = 0, ahead = 0;
+        std::atomic<bool> held{false};
+        int calls = 0, whenHeld = 0, afterHold = 0;
         OrthoRun run;
         run.threads = threads;
         run.rowsMade = &made;
-        run.goOn = [&](int rowsDone) {
-            settle(made);
-            ahead = std::max(ahead, made.load() - rowsDone);
-            return ++calls < 4;  // stops at the start of the fourth band
+        run.hold = &held;
+        run.everyMs = 0;
+        run.goOn = [&](int) {
+            // The second question comes while the threads work, or once they are done (the last one).
+            if (++calls == 2) {
+                held = true;
+                whenHeld = made.load();
+                settle(made);
+                afterHold = made.load();
+                // Held, the threads stay idle.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                EXPECT_EQ(made.load(), afterHold);
+                // Stopped while held, as the user's Yes stops it: not one row more, and nothing given.
+                return false;
+            }
+            return true;
         };
         EXPECT_FALSE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
         settle(made);
-        EXPECT_EQ(calls, 4);
-        EXPECT_LE(ahead, 2 * band);
-        EXPECT_LE(made.load(), 4 * band);
-        // Told to go on every time, it makes every row once.
+        EXPECT_EQ(calls, 2);
+        EXPECT_LE(afterHold - whenHeld, (threads - 1) * group);
+        EXPECT_EQ(made.load(), afterHold);
+        // Let go and told to go on every time, it makes every row once.
         made = 0;
-        run.goOn = [](int) { return true; };
+        calls = 0;
+        held = false;
+        run.goOn = [&](int) {
+            ++calls;
+            return true;
+        };
         EXPECT_TRUE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
         EXPECT_EQ(made.load(), H);
+        EXPECT_GE(calls, 1);
         EXPECT_TRUE(out == ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, 1));
     }
 }

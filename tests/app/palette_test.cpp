@@ -587,9 +587,13 @@ TEST_F(PaletteTest, PointsOutsideThePhotoAreWhiteAndAStopQuestionAnsweredYesEnds
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(out.pixel(c, r), qRgb(255, 255, 255));
-    int rows = 0;
-    EXPECT_TRUE(OrthophotoCadre(photo, doc.HomoDS, 0, 0, 0, 1, 4, 4, [&](int) { return ++rows < 3; }).isNull());
-    EXPECT_EQ(rows, 3);
+    // Asked before the rows and once they are all made: a stop told at the last question gives nothing.
+    std::vector<int> rows;
+    EXPECT_TRUE(OrthophotoCadre(photo, doc.HomoDS, 0, 0, 0, 1, 4, 4, [&](int done) {
+                    rows.push_back(done);
+                    return rows.size() < 2;
+                }).isNull());
+    EXPECT_EQ(rows, (std::vector<int>{0, 4}));
     EXPECT_TRUE(OrthophotoCadre(photo, doc.HomoDS, 0, 0, 0, NAN, 4, 4).isNull());
     EXPECT_TRUE(OrthophotoCadre(photo, doc.HomoDS, 0, 0, 0, 1, 0, 4).isNull());
 

@@ -48,6 +48,8 @@ TEST(PhotoFreeImageTest, WithoutTheLibraryEveryMethodAnswersZero) {
     EXPECT_FALSE(fi.Save(FIF_JPEG, nullptr, "/tmp/x.jpg", 0));
     EXPECT_EQ(fi.Allocate(10, 10, 24, 0, 0, 0), nullptr);
     EXPECT_EQ(fi.AllocateT(FIT_BITMAP, 10, 10, 24, 0, 0, 0), nullptr);
+    uint8_t pixels[4 * 10 * 10] = {};
+    EXPECT_EQ(fi.AllocateHeaderForBits(pixels, 40, FIT_BITMAP, 10, 10, 24, 0, 0, 0), nullptr);
     EXPECT_EQ(fi.Clone(nullptr), nullptr);
     EXPECT_EQ(fi.Rescale(nullptr, 2, 2, FILTER_BOX), nullptr);
     EXPECT_EQ(fi.ConvertTo4Bits(nullptr), nullptr);

@@ -335,8 +335,8 @@ TEST_F(PhotoWindowTest, RecordsOfOneFileShareItsPixelsUntilOneChangesThem) {
 }
 
 // The orthophoto of a 50-megapixel photo. Its computation stops at once whichever way the user asks (the
-// button, Escape, the close box; the question answered Yes): nothing written and no more rows made than the
-// band after the one the bar showed. Made to the end, previewed and saved, the program holds no more than the
+// button, Escape, the close box; the question answered Yes): nothing written and, asked as the window
+// showed, not one row made. Made to the end, previewed and saved, the program holds no more than the
 // photo it held already, the orthophoto and a bounded working set (the preview is a scaled copy; the picture
 // is written as it stands), and the file is the orthophoto.
 TEST_F(PhotoWindowTest, AFiftyMegapixelOrthophotoStopsAtOnceAndIsHeldOnceWhenSaved) {
@@ -353,7 +353,6 @@ TEST_F(PhotoWindowTest, AFiftyMegapixelOrthophotoStopsAtOnceAndIsHeldOnceWhenSav
     const QString target = dir.filePath(QStringLiteral("photo_50mp_R.jpg"));
     const SaveFileHandler previous =
         SetSaveFileHandler([&](const SaveFileRequest& r) { return SaveFileAnswer{target, r.filterIndex}; });
-    const int band = OrthoBandRows(W, H);
     for (ortho_responder::Arret arret :
          {ortho_responder::Arret::Bouton, ortho_responder::Arret::Echap, ortho_responder::Arret::Fermeture}) {
         SCOPED_TRACE(static_cast<int>(arret));
@@ -364,7 +363,8 @@ TEST_F(PhotoWindowTest, AFiftyMegapixelOrthophotoStopsAtOnceAndIsHeldOnceWhenSav
         EXPECT_EQ(responder.firstPosition, 0);
         EXPECT_EQ(responder.boxes, QStringList{QStringLiteral("On arrete le Calcul ?")});
         EXPECT_FALSE(QFile::exists(target));
-        EXPECT_LE(FZorvTools->LignesCalculees, 2 * band);
+        // Asked as the window showed: stopped before the picture was had, not one row made.
+        EXPECT_EQ(FZorvTools->LignesCalculees, 0);
         EXPECT_EQ(StopProcess, 0);
     }
 

@@ -626,12 +626,15 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
         previewed = QImage();
         pal.Button12->click();
         QApplication::processEvents();
-        EXPECT_EQ(responder.progressShown, 1);
+        // One progress window while it is computed, another while it is written.
+        EXPECT_EQ(responder.progressShown, c.written ? 2 : 1);
         // The bar follows the work from its start; the windows open over the main window.
         EXPECT_EQ(responder.firstPosition, 0);
         for (QWidget* w : responder.over)
             EXPECT_EQ(w, form.get());
-        EXPECT_EQ(responder.progressTitle.toStdString(), "Calcul de l'image redressée");
+        EXPECT_EQ(responder.progressTitles.value(0).toStdString(), "Calcul de l'image redressée");
+        if (c.written)
+            EXPECT_EQ(responder.progressTitles.value(1).toStdString(), "Enregistrement de l'image redressée");
         EXPECT_TRUE(responder.progressTexts.contains(QStringLiteral("Arrêter"))) << responder.progressTexts.join(u'|').toStdString();
         EXPECT_EQ(responder.boxes.count(QStringLiteral("On arrete le Calcul ?")), 1) << responder.boxes.join(u'|').toStdString();
         EXPECT_EQ(StopProcess, 0);
@@ -667,6 +670,58 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
                 }
             EXPECT_GT(wall, all / 6);
         }
+    }
+}
+
+// The orthophoto's progress window is painted before any work and hears a stop in every step it shows:
+// preparing the photo and the picture, computing, writing. Stopped in any of them (the question answered
+// Yes), nothing is written: a file of that name stays as it was, and no temporary file is left.
+TEST_F(UserRunTest, TheOrthophotoWindowIsPaintedAndHearsAStopInEveryStep) {
+    TFZorvTools& pal = OrthophotoOfTheWall();
+    ASSERT_GT(pal.LargeurRes, 100);
+    QImage previewed;
+    pal.Apercu = [&](const QImage& image) {
+        previewed = image;
+        return true;
+    };
+    // As BMP: the library's JPEG writer, stopped, keeps a row's buffer (its own) that the leak check counts.
+    const QString target = dir.filePath(QStringLiteral("facade_R.bmp"));
+    pal.DemandeFichier = [&](const QString&) { return target; };
+    ASSERT_TRUE(QFile::remove(photoAnswer));
+    const struct {
+        const char* etape;
+        const char* question;
+        bool computed;
+    } cases[] = {{"Préparation", "On arrete le Calcul ?", false},
+                 {"Calcul", "On arrete le Calcul ?", false},
+                 {"Enregistrement", "On arrête l'enregistrement ?", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.etape);
+        QFile::remove(target);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("ancienne orthophoto");
+        }
+        OrthoResponder responder;
+        responder.arret = Arret::Bouton;
+        responder.arretEtape = QString::fromUtf8(c.etape);
+        previewed = QImage();
+        pal.Button12->click();
+        QApplication::processEvents();
+        // Stopped once the window was painted, and asked about it in that same step.
+        EXPECT_EQ(responder.etapesArret, QStringList{QString::fromUtf8(c.etape)});
+        EXPECT_GE(responder.peintAvantArret, 1);
+        EXPECT_EQ(responder.boxes, QStringList{QString::fromUtf8(c.question)});
+        EXPECT_EQ(responder.etapesQuestion, QStringList{QString::fromUtf8(c.etape)});
+        EXPECT_EQ(StopProcess, 0);
+        EXPECT_EQ(previewed.isNull(), !c.computed);
+        if (!c.computed)
+            EXPECT_EQ(pal.LignesCalculees, 0);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("ancienne orthophoto"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("facade_R.bmp")});
     }
 }
 
