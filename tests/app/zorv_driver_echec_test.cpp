@@ -308,9 +308,12 @@ TEST_F(ZorvDriverEchecTest, OutputsAreWrittenAllOrNone) {
     // The earlier files stand in for a user's: they must survive a failed run.
     for (const QString& n : names)
         ASSERT_TRUE(EcritFichierSur(dir.filePath(QStringLiteral("plein/") + n), "ancien"));
+    // A limit a little below each file's size fills the disk at that file. Not a single byte below: the
+    // drawing's identifier, new at each run, is written in hexadecimal without leading zeros, so the drawing's
+    // length changes from one run to the next by a few bytes (one run in sixteen is two bytes shorter).
     std::vector<long> limits = {0, 100};
     for (const qint64 size : sizes)
-        limits.push_back(long(size) - 1);
+        limits.push_back(long(size) - 64);
     for (const long limit : limits) {
         SCOPED_TRACE(limit);
         r = rectify_driver_run::RunDriverOn(photo, dir.filePath(QStringLiteral("calage.txt")),
