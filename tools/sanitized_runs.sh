@@ -57,7 +57,9 @@ run_job() {  # name, command...: runs in the background, output to $work/name.lo
   while [ "$(jobs -pr | wc -l)" -ge "$max_jobs" ]; do
     wait -n || true
   done
-  ( status=0; timeout --kill-after=30 "$job_deadline" "$@" >"$work/$name.log" 2>&1 || status=$?
+  ( status=0; started=$SECONDS
+    timeout --kill-after=30 "$job_deadline" "$@" >"$work/$name.log" 2>&1 || status=$?
+    echo "$((SECONDS - started))" >"$work/$name.seconds"
     echo "$status" >"$work/$name.status" ) &
   names+=("$name")
 }
@@ -131,7 +133,7 @@ done
 # that uses the toolkit itself.
 LD_PRELOAD=libgomp.so.1 run_job api_binding_tests "$bin/api_binding_tests" --gtest_brief=1
 wait
-# Every job that passed first, one line each; then the failed ones, last, so that what went wrong is what a
+# Every job that passed first, one line each (a test program's with how long it ran); then the failed ones, last, so that what went wrong is what a
 # reader sees at the end of the run: the job, how it ended, the first lines that say why, and where its whole
 # log and any input that made a fuzz target fail are kept.
 failed=()
@@ -139,7 +141,7 @@ for name in "${names[@]}"; do
   if [ "$(cat "$work/$name.status")" = 0 ]; then
     case $name in
       *_fuzz) echo "$name: $(grep -E '^Done [0-9]+ runs' "$work/$name.log" || true)" ;;
-      *) echo "$name (sanitized): $(grep -E '^\[  PASSED  \]' "$work/$name.log" | tail -n 1)" ;;
+      *) echo "$name (sanitized): $(grep -E '^\[  PASSED  \]' "$work/$name.log" | tail -n 1) ($(cat "$work/$name.seconds") s)" ;;
     esac
   else
     failed+=("$name")
