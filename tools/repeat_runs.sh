@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:?how many runs}
 cpus=${2:-0,1}
 build=${BUILD_DIR:-$root/build}
+# ctest runs as many tests at once as there are processors given.
+jobs=$(taskset -c "$cpus" nproc) || exit 2
 logs=${SANITIZE_BUILD_DIR:-$root/build-fuzz}/repeat-runs/$(date +%Y%m%d-%H%M%S)
 mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
@@ -21,7 +23,7 @@ for ((run = 1; run <= runs; run++)); do
     sanitized=$?
   middle=$SECONDS
   plain=0
-  taskset -c "$cpus" ctest --test-dir "$build" --output-on-failure --parallel 2 --timeout 600 \
+  taskset -c "$cpus" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600 \
     --no-tests=error -E '_shard_[0-9]+_of_[0-9]+$' >"$logs/run$run-ctest.log" 2>&1 || plain=$?
   line="run $run on $cpus at $(date -d "-$((SECONDS - start)) seconds" +%H:%M:%S): sanitized $sanitized"
   line+=" ($((middle - start)) s), ctest $plain ($((SECONDS - middle)) s), load $(cut -d' ' -f1 /proc/loadavg)"
