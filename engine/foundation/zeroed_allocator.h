@@ -19,7 +19,9 @@
 // nothing until written. calloc cannot promise that for them: it writes zeros over memory it hands out again,
 // and the C library serves ever larger requests from memory used before (its threshold for mapping rises as
 // large blocks are freed, such as a file read whole), so that a buffer of a megabyte made in the middle of a
-// file's import would cost its megabyte at once. Smaller arrays come from calloc.
+// file's import would cost its megabyte at once. So are the sub-buffers of the shared draw buffers (a
+// thousand arrays of 2,000 points, 32 KB each, made at every start of the engine), which calloc would clear
+// whole wherever it hands out memory used before. Smaller arrays come from calloc.
 template <class T>
 class ZeroedAllocator {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
@@ -27,7 +29,7 @@ class ZeroedAllocator {
 
 public:
     using value_type = T;
-    static constexpr size_t kMapBytes = size_t{128} << 10;
+    static constexpr size_t kMapBytes = size_t{16} << 10;
 
     ZeroedAllocator() noexcept = default;
     template <class U>

@@ -74,7 +74,6 @@ VzWnd* MakeDialogWindow(const VzDialogTemplate& dialogTemplate, VzWnd* enginePar
     widget->setFocusPolicy(Qt::NoFocus);
     const QRect client = DialogUnitsToPixels(state, 0, 0, dialogTemplate.cx, dialogTemplate.cy);
     widget->setFixedSize(client.size());
-    SyncBackBuffer(wnd);
 
     for (const VzControlTemplate& control : dialogTemplate.controls)
         CreateControl(wnd, control, DialogUnitsToPixels(state, control.x, control.y, control.cx, control.cy));
@@ -189,6 +188,8 @@ intptr_t DialogBoxIndirectParam(const VzDialogTemplate& dialogTemplate, HWND par
     const intptr_t focusFirst = DispatchMessage(dialog, WM_INITDIALOG, reinterpret_cast<uintptr_t>(first), initParam);
     if (!ref.Get())
         return run.result;
+    dialog->dialog->initialising = false;
+    SyncBackBuffer(dialog);
     if (!run.ended && !dialog->dialog->placed)
         CentreDialog(dialog, parentWidget);
     if (ref.Get() && !run.ended)

@@ -25,6 +25,9 @@ struct VzDialogState {
     const VzDialogTemplate* dialogTemplate = nullptr;
     VzModalRun* run = nullptr;
     bool placed = false;       // the procedure moved the dialog: it is not centred
+    // Until WM_INITDIALOG has settled the size, the dialog has no back buffer: a resizable dialog's template
+    // gives the largest size it may take, many times the size it starts at.
+    bool initialising = true;
     QFont font;
     int baseX = 6, baseY = 13;  // dialog base units in pixels
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dialog_impl.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
 
@@ -43,6 +44,8 @@ void EraseBackground(VzWnd* wnd, const QRect& rect) {
 
 void SyncBackBuffer(VzWnd* wnd) {
     if (!wnd->widget || (wnd->kind != VzWndKind::Window && wnd->kind != VzWndKind::Dialog))
+        return;
+    if (wnd->dialog && wnd->dialog->initialising)
         return;
     const QSize size = ClientSize(wnd);
     if (size.width() == wnd->buffer.Width() && size.height() == wnd->buffer.Height())

@@ -85,9 +85,18 @@ TEST_F(DefaultTextsTest, EveryKeyTheEngineUsesHasAText) {
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
                 continue;
             const std::string source = ReadBytes(entry.path());
-            for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
-                const std::string key = (*it)[1].str() + (*it)[2].str();
-                if (families.count((*it)[1].str()) && !keys.count(FromUtf8(key)))
+            // Each u" up to the next quote is matched alone: searching the regular expression through
+            // whole files takes far longer, for the same literals.
+            for (size_t at = source.find("u\""); at != std::string::npos; at = source.find("u\"", at + 1)) {
+                const size_t close = source.find('"', at + 2);
+                if (close == std::string::npos)
+                    break;
+                std::smatch match;
+                const std::string candidate = source.substr(at, close + 1 - at);
+                if (!std::regex_match(candidate, match, literal))
+                    continue;
+                const std::string key = match[1].str() + match[2].str();
+                if (families.count(match[1].str()) && !keys.count(FromUtf8(key)))
                     missing.emplace(key, entry.path().string());
             }
         }

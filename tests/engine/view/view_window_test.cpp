@@ -186,7 +186,9 @@ TEST_F(ViewWindowTest, AThousandViewsInARowLeaveNothingBehind) {
     cycle(100);  // warm up caches and pools
     const size_t objects = LiveObjects().Count();
     const long rss = ResidentKilobytes();
-    cycle(1000);
+    // Under the sanitizers, which keep memory of their own, only the count of live objects is checked: a
+    // view that leaves one behind shows after a hundred views as after a thousand.
+    cycle(kMeasureResidentMemory ? 1000 : 100);
     EXPECT_EQ(LiveObjects().Count(), objects);
     if (kMeasureResidentMemory)
         EXPECT_LT(ResidentKilobytes() - rss, 8 * 1024) << "resident memory grew";

@@ -66,12 +66,14 @@ TEST_F(HatchEntityShapelyTest, SegmentsMatchTheAreaOfCurvedAndNestedBoundaries) 
         {"polyline with a circle island", HatchOf({BulgedPolyline(), model->AddCircle({20, 15}, 6)}), 2},
         {"nested islands", NestedHatch(), 4},
     };
+    std::vector<ShapelySpanCase> checks;
     for (const char16_t* name : kShapelyPatterns) {
         const std::vector<VzHatchPatternLine> lines = ShippedPatternLines(name);
         ASSERT_FALSE(lines.empty());
         for (const Case& c : cases) {
             for (const double angle : {0.0, 0.3}) {
-                SCOPED_TRACE(::testing::Message() << ToUtf8(name) << ", " << c.name << ", angle " << angle);
+                const std::string label = ToUtf8(name) + ", " + c.name + ", angle " + ShapelyNum(angle);
+                SCOPED_TRACE(label);
                 VzDbHatch& h = *c.hatch;
                 h.SetPatternLines(lines);
                 h.SetPatternName(name);
@@ -79,22 +81,14 @@ TEST_F(HatchEntityShapelyTest, SegmentsMatchTheAreaOfCurvedAndNestedBoundaries) 
                 ASSERT_TRUE(h.SetAngle(angle));
                 h.Update();
                 ASSERT_EQ(h.LoopCount(), c.loops);
-                const std::vector<CGePoint> points = Points(h);
+                ASSERT_GT(h.Segments().size(), 5u);
                 const std::vector<uint32_t> sizes = LoopSizes(h);
-                const std::vector<VzHatchDash>& segments = h.Segments();
-                ASSERT_GT(segments.size(), 5u);
-                const std::vector<double> check = ShapelyCheckSpans<uint32_t>(points, sizes, segments,
-                                                                             h.GetScale() * lines[0].dy);
-                ASSERT_EQ(check.size(), 3u);
-                EXPECT_EQ(check[0], double(segments.size()));  // one segment for each piece shapely finds
-                EXPECT_EQ(check[1], 0.0);                      // every piece's ends found
-                double total = 0.0;
-                for (const VzHatchDash& d : segments)
-                    total += std::hypot(d.end.x - d.start.x, d.end.y - d.start.y);
-                EXPECT_NEAR(total, check[2], 1e-6 * check[2]);
+                checks.push_back({label, Points(h), std::vector<size_t>(sizes.begin(), sizes.end()), h.Segments(),
+                                  h.GetScale() * lines[0].dy});
             }
         }
     }
+    ExpectSpansMatchShapely(checks);
 }
 
 }  // namespace

@@ -295,10 +295,6 @@ TEST(HatchFill, TooDenseAPatternIsCappedNotUnbounded) {
 
 // ---- against shapely ----
 
-std::vector<double> ShapelyCheck(const Outline& o, const std::vector<VzHatchDash>& segs, double spacing) {
-    return ShapelyCheckSpans<int32_t>(o.points, o.sizes, segs, spacing);
-}
-
 TEST(HatchFillShapely, SpansMatchTheAreaForHolesIslandsAndCurves) {
     const Outline outlines[] = {
         Outline().Loop({{0, 0}, {60, 0}, {60, 25}, {30, 45}, {0, 25}}).Loop(Rect(10, 5, 25, 20)),
@@ -310,25 +306,25 @@ TEST(HatchFillShapely, SpansMatchTheAreaForHolesIslandsAndCurves) {
         // line leaning left that order is backwards, and the spans would pair across the slit.
         Outline().Loop({{0, 0}, {20, 0}, {20, 15}, {20.0004, 15}, {20.0004, 0}, {40, 0}, {40, 20}, {0, 20}}),
     };
+    std::vector<ShapelySpanCase> checks;
     for (const char16_t* name : kShapelyPatterns) {
         const std::vector<VzHatchPatternLine> lines = ShippedPatternLines(name);
         ASSERT_FALSE(lines.empty());
         for (size_t i = 0; i < std::size(outlines); ++i) {
             for (const double angle : {0.0, 0.3}) {
-                SCOPED_TRACE(::testing::Message() << ToUtf8(name) << " outline " << i << " angle " << angle);
+                const std::string label =
+                    ToUtf8(name) + " outline " + std::to_string(i) + " angle " + ShapelyNum(angle);
+                SCOPED_TRACE(label);
                 const double scale = 0.8;
                 std::vector<VzHatchDash> out;
                 ASSERT_FALSE(FillHatch(outlines[i].Input(angle, scale), lines, out).capped);
-                const std::vector<double> check = ShapelyCheck(outlines[i], out, scale * lines[0].dy);
-                ASSERT_EQ(check.size(), 3u);
-                EXPECT_EQ(check[0], double(out.size()));  // one segment for each piece shapely finds
-                EXPECT_EQ(check[1], 0.0);
-                double total = 0.0;
-                for (const VzHatchDash& d : out) total += Length(d);
-                EXPECT_NEAR(total, check[2], 1e-6 * check[2]);
+                const Outline& o = outlines[i];
+                checks.push_back({label, o.points, std::vector<size_t>(o.sizes.begin(), o.sizes.end()), out,
+                                  scale * lines[0].dy});
             }
         }
     }
+    ExpectSpansMatchShapely(checks);
 }
 
 }  // namespace
