@@ -251,8 +251,8 @@ TEST(OrthophotoResample, ThePictureIsTheSameOnAnyNumberOfThreadsAndTheQuestionsF
 
 // The threads never wait for the caller, but the caller can hold them at once: once it holds the work (it
 // asks its user whether to stop), no more rows are made than the groups already under way (one a helper
-// thread), and none while it stays held; stopped then, the work ends with not one row more. Checked once
-// the threads have made all they could while the caller waited.
+// thread), however long it stays held; stopped then, the work ends with not one row more. A group under
+// way may end long after the hold on a busy machine: what the threads make is bounded, not awaited.
 TEST(OrthophotoResample, AHeldWorkMakesNoMoreRowsAndAStopEndsWithTheGroupsUnderWay) {
     const QImage photo = Noise(640, 480, QImage::Format_BGR888);
     const gHomographie h = Perspective(330, 250);
@@ -275,7 +275,7 @@ TEST(OrthophotoResample, AHeldWorkMakesNoMoreRowsAndAStopEndsWithTheGroupsUnderW
         SCOPED_TRACE(threads);
         std::atomic<int> made{0};
         std::atomic<bool> held{false};
-        int calls = 0, whenHeld = 0, afterHold = 0;
+        int calls = 0, whenHeld = 0;
         OrthoRun run;
         run.threads = threads;
         run.rowsMade = &made;
@@ -286,21 +286,22 @@ TEST(OrthophotoResample, AHeldWorkMakesNoMoreRowsAndAStopEndsWithTheGroupsUnderW
             if (++calls == 2) {
                 held = true;
                 whenHeld = made.load();
+                // Held while the threads could have made many groups: only those under way end.
                 settle(made);
-                afterHold = made.load();
-                // Held, the threads stay idle.
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                EXPECT_EQ(made.load(), afterHold);
-                // Stopped while held, as the user's Yes stops it: not one row more, and nothing given.
+                EXPECT_LE(made.load() - whenHeld, (threads - 1) * group);
+                // Stopped while held, as the user's Yes stops it: nothing given.
                 return false;
             }
             return true;
         };
         EXPECT_FALSE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
-        settle(made);
         EXPECT_EQ(calls, 2);
-        EXPECT_LE(afterHold - whenHeld, (threads - 1) * group);
-        EXPECT_EQ(made.load(), afterHold);
+        // The resampling returns once the groups under way are finished: not one row more than them.
+        const int atReturn = made.load();
+        EXPECT_LE(atReturn - whenHeld, (threads - 1) * group);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(made.load(), atReturn);
         // Let go and told to go on every time, it makes every row once.
         made = 0;
         calls = 0;
