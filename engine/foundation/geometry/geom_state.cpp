@@ -1,7 +1,8 @@
 #include "foundation/geometry/geom_state.h"
 
 namespace {
-GeLibraryState g_geometryState;
+constinit GeLibraryBuffers g_geometryBuffers{};
+GeLibraryState g_geometryState(g_geometryBuffers);
 }
 
 GeLibraryState& GeState() { return g_geometryState; }

@@ -40,8 +40,28 @@ struct GeClipBuffer {
     size_t scanPosition = 0;  // where NextClipPiece goes on
 };
 
-struct GeLibraryState {
+// The library's large working arrays, all zero at start. They live apart from the rest of the state so
+// that they need no writing when a module that holds the library is loaded (a program, each plug-in): zero
+// from the start, they sit in memory the system fills on first use only.
+struct GeLibraryBuffers {
     static constexpr size_t kSharedPointCapacity = 64016;
+
+    GeIntersectionTable IntersectionTable;
+    CGePoint SharedPointBuffer[kSharedPointCapacity];
+    int32_t SharedPointVertex[kSharedPointCapacity];
+    GeClipBuffer ClipBuffer;
+};
+
+struct GeLibraryState {
+    static constexpr size_t kSharedPointCapacity = GeLibraryBuffers::kSharedPointCapacity;
+
+    explicit GeLibraryState(GeLibraryBuffers& buffers)
+        : IntersectionTable(buffers.IntersectionTable),
+          SharedPointBuffer(buffers.SharedPointBuffer),
+          SharedPointVertex(buffers.SharedPointVertex),
+          ClipBuffer(buffers.ClipBuffer) {}
+    GeLibraryState(const GeLibraryState&) = delete;
+    GeLibraryState& operator=(const GeLibraryState&) = delete;
 
     double PointTolerance = 1e-7;
     double TangencyTolerance = 1e-7;
@@ -51,18 +71,18 @@ struct GeLibraryState {
     GeAngleCache InverseLinkCache;
     // Origin of ClassifyFromOrigin; the copy command sets it to its base point.
     CGePoint ClassifyOrigin;
-    GeIntersectionTable IntersectionTable;
+    GeIntersectionTable& IntersectionTable;
     // The spline and Bezier routines take their point count by reference; the entity fits keep theirs in
     // SharedPointCount, with the number of the vertex each point comes from beside it.
-    CGePoint SharedPointBuffer[kSharedPointCapacity];
-    int32_t SharedPointVertex[kSharedPointCapacity];
+    CGePoint (&SharedPointBuffer)[kSharedPointCapacity];
+    int32_t (&SharedPointVertex)[kSharedPointCapacity];
     size_t SharedPointCount = 0;
     // Output array of CGePolyline::DivideByLength and DivideByCount.
     GeDivisionPointStore DivisionPointStore;
     // Directions, cosines and sines that circles, arcs and ellipses are drawn on.
     GeUnitCircleTable UnitCircleTable;
     // Pieces of the last ClipPolylineToBox, read back by NextClipPiece.
-    GeClipBuffer ClipBuffer;
+    GeClipBuffer& ClipBuffer;
 };
 
 // The library's one state, and its reset to the values the library starts with.

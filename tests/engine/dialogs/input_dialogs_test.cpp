@@ -10,7 +10,7 @@ namespace {
 constexpr int kInputEdit = 102;
 constexpr int kInputPrompt = 101;
 constexpr int kValueEdit = 101;
-constexpr int kTextEdit = 102;
+constexpr int kTextEntryEdit = 102;
 constexpr int kQuestionText = 101;
 
 // ---- Input box -----------------------------------------------------------------------------------------
@@ -148,17 +148,17 @@ TEST_F(DialogTest, TextEntryEnterPressesOkUnlessItStartsLines) {
     std::u16string text = u"first";
     ExpectDialog(kTextEntryDialogId, [&](HWND dialog) {
         EXPECT_EQ(GetWindowText(dialog), u"Multiline text");
-        EXPECT_EQ(GetDlgItemText(dialog, kTextEdit), u"first");
-        TestType(dialog, kTextEdit, u"second");
-        TestKey(GetDlgItem(dialog, kTextEdit), VK_RETURN);
+        EXPECT_EQ(GetDlgItemText(dialog, kTextEntryEdit), u"first");
+        TestType(dialog, kTextEntryEdit, u"second");
+        TestKey(GetDlgItem(dialog, kTextEntryEdit), VK_RETURN);
     });
     EXPECT_TRUE(RunTextEntryDialog(nullptr, u"Multiline text", text, 100, false));
     EXPECT_EQ(text, u"second");
 
     ExpectDialog(kTextEntryDialogId, [&](HWND dialog) {
-        TestKey(GetDlgItem(dialog, kTextEdit), VK_RETURN);
+        TestKey(GetDlgItem(dialog, kTextEntryEdit), VK_RETURN);
         EXPECT_TRUE(IsDialogRunning(dialog)) << "Enter starts a line";
-        TestType(dialog, kTextEdit, u"one\ntwo");
+        TestType(dialog, kTextEntryEdit, u"one\ntwo");
         SaveDialogPicture(dialog, "text_entry");
         TestClick(dialog, IDOK);
     });
@@ -168,8 +168,8 @@ TEST_F(DialogTest, TextEntryEnterPressesOkUnlessItStartsLines) {
 
     for (Answer answer : {Answer::Cancel, Answer::Close}) {
         ExpectDialog(kTextEntryDialogId, [&](HWND dialog) {
-            TestType(dialog, kTextEdit, u"dropped");
-            AnswerDialog(dialog, answer, kTextEdit);
+            TestType(dialog, kTextEntryEdit, u"dropped");
+            AnswerDialog(dialog, answer, kTextEntryEdit);
         });
         EXPECT_FALSE(RunTextEntryDialog(nullptr, u"Multiline text", text, 100, true));
         EXPECT_EQ(text, u"one\r\n");

@@ -52,7 +52,7 @@ TEST(WideToUtf8, SurrogatePairIsOneFourByteSequence) {
     EXPECT_EQ(Encode(u"\xD83D", 8), "\xED\xA0\xBD");
 }
 
-std::u16string Decode(const char* bytes, size_t limit, size_t* returned = nullptr) {
+std::u16string DecodeUtf8(const char* bytes, size_t limit, size_t* returned = nullptr) {
     std::vector<char16_t> buffer(limit + 4, u'#');
     const size_t n = Utf8ToWide(bytes, buffer.data(), limit);
     if (returned)
@@ -67,20 +67,20 @@ std::u16string Decode(const char* bytes, size_t limit, size_t* returned = nullpt
 
 TEST(Utf8ToWide, DecodesWholeSequencesWithinTheLimit) {
     size_t n = 0;
-    EXPECT_EQ(Decode("abc", 3, &n), u"ab");
+    EXPECT_EQ(DecodeUtf8("abc", 3, &n), u"ab");
     EXPECT_EQ(n, 2u);
-    EXPECT_EQ(Decode("Donn\xC3\xA9" "es", 64), u"Donn\u00e9es");
-    EXPECT_EQ(Decode("\xE2\x82\xAC", 4), u"\u20ac");
-    EXPECT_EQ(Decode("\xF0\x9F\x98\x80", 5, &n), u"\U0001F600");
+    EXPECT_EQ(DecodeUtf8("Donn\xC3\xA9" "es", 64), u"Donn\u00e9es");
+    EXPECT_EQ(DecodeUtf8("\xE2\x82\xAC", 4), u"\u20ac");
+    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80", 5, &n), u"\U0001F600");
     EXPECT_EQ(n, 2u);
     // The limit cuts the four-byte sequence: what is left begins no complete sequence and is dropped.
-    EXPECT_EQ(Decode("a\xF0\x9F\x98\x80", 5), u"a");
-    EXPECT_EQ(Decode("\xE2\x82\xAC", 3), u"");
+    EXPECT_EQ(DecodeUtf8("a\xF0\x9F\x98\x80", 5), u"a");
+    EXPECT_EQ(DecodeUtf8("\xE2\x82\xAC", 3), u"");
     // Bytes that begin no well-formed sequence are dropped.
-    EXPECT_EQ(Decode("a\x80" "b\xFF" "c\xC0\x80" "d\xE2\x82" "e", 64), u"abcde");
-    EXPECT_EQ(Decode("a", 0), u"<untouched>");
-    EXPECT_EQ(Decode("a", 1), u"");
-    EXPECT_EQ(Decode(nullptr, 8), u"");
+    EXPECT_EQ(DecodeUtf8("a\x80" "b\xFF" "c\xC0\x80" "d\xE2\x82" "e", 64), u"abcde");
+    EXPECT_EQ(DecodeUtf8("a", 0), u"<untouched>");
+    EXPECT_EQ(DecodeUtf8("a", 1), u"");
+    EXPECT_EQ(DecodeUtf8(nullptr, 8), u"");
 }
 
 TEST(Utf8Text, AgreesWithPythonsCodec) {
@@ -101,7 +101,7 @@ TEST(Utf8Text, AgreesWithPythonsCodec) {
         hex += digits[c & 15];
     }
     EXPECT_EQ(hex, *output);
-    EXPECT_EQ(Decode(bytes.c_str(), 256), text);
+    EXPECT_EQ(DecodeUtf8(bytes.c_str(), 256), text);
 }
 
 TEST(Utf8Units, OneByteInEachElement) {

@@ -23,6 +23,7 @@
 #include "database/selection.h"
 #include "entities/layout/viewport.h"
 #include "foundation/geometry/draw_buffer.h"
+#include "support/point_checks.h"
 
 namespace undo_test {
 namespace {
@@ -65,11 +66,6 @@ protected:
     EventLog log;
 };
 
-void ExpectNear(const CGePoint& got, const CGePoint& want, double tol, const char* what) {
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-}
-
 TEST_F(ViewportTest, NewViewportDefaults) {
     VzDbViewport vp(layout);
     EXPECT_EQ(vp.type, kEntTypeViewport);
@@ -104,12 +100,12 @@ TEST_F(ViewportTest, PaperAndModelMapExactlyBothWays) {
             // Relative to the largest magnitude each way passes through: a view centre far from the
             // origin at a tiny scale leaves fewer digits to the paper point than the point itself has.
             const double tol = 1e-9 * std::max({1.0, std::abs(p.x), std::abs(p.y), std::abs(v) / c.s});
-            ExpectNear(back, p, tol, "paper -> model -> paper");
+            ExpectPointNear(back, p, tol, "paper -> model -> paper");
             const std::complex<double> want = PaperOf({q.x, q.y}, m, v, c.s, c.a);
-            ExpectNear(CGePoint{want.real(), want.imag()}, p, tol, "against the complex form");
+            ExpectPointNear(CGePoint{want.real(), want.imag()}, p, tol, "against the complex form");
             const CGePoint again = vp->PaperToModel(vp->ModelToPaper(q));
             const double qtol = 1e-9 * std::max({1.0, std::abs(q.x), std::abs(q.y), std::abs(m) * c.s});
-            ExpectNear(again, q, qtol, "model -> paper -> model");
+            ExpectPointNear(again, q, qtol, "model -> paper -> model");
             if (HasFailure())
                 FAIL() << "scale " << c.s << " angle " << c.a << " point " << p.x << ", " << p.y;
         }
@@ -118,10 +114,10 @@ TEST_F(ViewportTest, PaperAndModelMapExactlyBothWays) {
 
 TEST_F(ViewportTest, MappingKnownPoints) {
     VzDbViewport* vp = Viewport(0, 0, 10, 10, CGePoint{7, -3}, 2, 0);
-    ExpectNear(vp->PaperToModel(CGePoint{5, 5}), CGePoint{7, -3}, 1e-12, "centre");
-    ExpectNear(vp->PaperToModel(CGePoint{6, 5}), CGePoint{9, -3}, 1e-12, "right of centre");
+    ExpectPointNear(vp->PaperToModel(CGePoint{5, 5}), CGePoint{7, -3}, 1e-12, "centre");
+    ExpectPointNear(vp->PaperToModel(CGePoint{6, 5}), CGePoint{9, -3}, 1e-12, "right of centre");
     vp->SetViewAngle(pi / 2);
-    ExpectNear(vp->PaperToModel(CGePoint{6, 5}), CGePoint{7, -5}, 1e-12, "turned");
+    ExpectPointNear(vp->PaperToModel(CGePoint{6, 5}), CGePoint{7, -5}, 1e-12, "turned");
 }
 
 TEST_F(ViewportTest, ModelFrameOfATurnedScaledView) {
@@ -130,13 +126,13 @@ TEST_F(ViewportTest, ModelFrameOfATurnedScaledView) {
     vp->GetModelFramePolygon(frame);
     const CGePoint want[4] = {{90, 45}, {90, 55}, {110, 55}, {110, 45}};
     for (int i = 0; i < 4; ++i)
-        ExpectNear(frame[i], want[i], 1e-12, "upright frame");
+        ExpectPointNear(frame[i], want[i], 1e-12, "upright frame");
     // Turned by pi/2 on paper, the frame is turned by -pi/2 in the model.
     vp->SetViewAngle(pi / 2);
     vp->GetModelFramePolygon(frame);
     const CGePoint turned[4] = {{95, 60}, {105, 60}, {105, 40}, {95, 40}};
     for (int i = 0; i < 4; ++i)
-        ExpectNear(frame[i], turned[i], 1e-12, "turned frame");
+        ExpectPointNear(frame[i], turned[i], 1e-12, "turned frame");
     CGeLine box;
     vp->GetModelFrame(box);
     EXPECT_NEAR(box.x1, 95, 1e-12);
@@ -148,7 +144,7 @@ TEST_F(ViewportTest, ModelFrameOfATurnedScaledView) {
     vp->GetFramePoints(fp);
     const CGePoint wantFp[8] = {{3, 4}, {3, 6.5}, {3, 9}, {8, 9}, {13, 9}, {13, 6.5}, {13, 4}, {8, 4}};
     for (int i = 0; i < 8; ++i)
-        ExpectNear(fp[i], wantFp[i], 0, "frame points");
+        ExpectPointNear(fp[i], wantFp[i], 0, "frame points");
 }
 
 TEST_F(ViewportTest, EachChangeIsHeardAndUndoesExactly) {
@@ -214,7 +210,7 @@ TEST_F(ViewportTest, ExtentsGripsAndPicking) {
     for (int i = 0; i < 5; ++i) {
         VzGrip g;
         ASSERT_TRUE(vp->GetGrip(i, g));
-        ExpectNear(g.point, grips[i], 0, "grip");
+        ExpectPointNear(g.point, grips[i], 0, "grip");
     }
     VzGrip g;
     EXPECT_FALSE(vp->GetGrip(5, g));
@@ -240,7 +236,7 @@ TEST_F(ViewportTest, ExtentsGripsAndPicking) {
     buffer.Allocate(100, 10);
     vp->Draw(buffer);
     ASSERT_EQ(buffer.pointCount, 4u);
-    ExpectNear(buffer.points[2], CGePoint{10, 7}, 0, "drawn corner");
+    ExpectPointNear(buffer.points[2], CGePoint{10, 7}, 0, "drawn corner");
 }
 
 TEST_F(ViewportTest, CreatorAcceptsOnlyALayoutAndSaneValues) {

@@ -18,11 +18,11 @@ namespace {
 
 using std::numbers::pi;
 
-struct RectState {
+struct ClipRectState {
     VzClipRectGeom g;
     CGeLine box;
-    static RectState Of(const VzDbClipRect& r) { return RectState{r.Geom(), r.extents}; }
-    bool operator==(const RectState& o) const {
+    static ClipRectState Of(const VzDbClipRect& r) { return ClipRectState{r.Geom(), r.extents}; }
+    bool operator==(const ClipRectState& o) const {
         return g.cx == o.g.cx && g.cy == o.g.cy && g.width == o.g.width && g.height == o.g.height &&
                g.angle == o.g.angle && box.x1 == o.box.x1 && box.y1 == o.box.y1 && box.x2 == o.box.x2 &&
                box.y2 == o.box.y2;
@@ -106,12 +106,12 @@ TEST_F(ClipRectEventsTest, EachChangeIsHeardOnceAndUndoesExactly) {
         VzDbClipRect* r = Rect();
         log.events.clear();
         EngineKeyState().ctrl = c.ctrl;
-        const RectState before = RectState::Of(*r);
+        const ClipRectState before = ClipRectState::Of(*r);
         drawing.undo.BeginGroup();
         c.op(*r);
         drawing.undo.EndGroup();
         EngineKeyState().ctrl = false;
-        const RectState after = RectState::Of(*r);
+        const ClipRectState after = ClipRectState::Of(*r);
         EXPECT_EQ(PropEvents(), c.events) << c.name;
         EXPECT_FALSE(r->IsChanged()) << c.name;  // clip rectangles are never marked changed
         if (c.events.empty()) {
@@ -119,9 +119,9 @@ TEST_F(ClipRectEventsTest, EachChangeIsHeardOnceAndUndoesExactly) {
             continue;
         }
         ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
-        EXPECT_TRUE(RectState::Of(*r) == before) << c.name;
+        EXPECT_TRUE(ClipRectState::Of(*r) == before) << c.name;
         ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
-        EXPECT_TRUE(RectState::Of(*r) == after) << c.name;
+        EXPECT_TRUE(ClipRectState::Of(*r) == after) << c.name;
         log.events.clear();
     }
 }

@@ -15,7 +15,7 @@
 namespace undo_test {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST_F(EllipseTest, NewEllipseIsAClosedUnitCircleWithA57ByteRecord) {
     auto* e = static_cast<VzDbEllipse*>(NewEntityOfType(model, kEntTypeEllipse));
@@ -66,7 +66,7 @@ TEST_F(EllipseTest, OlderRecordsByVersion) {
         if (c.elevationInRecord)
             b.Put<double>(12);
         // Radii, rotation past a turn, a negative start angle, an arc sweep, a sector byte of 7.
-        b.Put<double>(3).Put<double>(2).Put<double>(2 * kPi + 0.5).Put<double>(-0.5).Put<double>(1.25);
+        b.Put<double>(3).Put<double>(2).Put<double>(2 * pi + 0.5).Put<double>(-0.5).Put<double>(1.25);
         b.Put<uint8_t>(7);
         const size_t size = b.data.size();
         b.Put<uint32_t>(0xDEADBEEF);  // whatever follows stays unread
@@ -84,7 +84,7 @@ TEST_F(EllipseTest, OlderRecordsByVersion) {
         EXPECT_EQ(ellipse.r1, 3);
         EXPECT_EQ(ellipse.r2, 2);
         EXPECT_NEAR(ellipse.rotation, 0.5, 1e-12);
-        EXPECT_NEAR(ellipse.startAngle, 2 * kPi - 0.5, 1e-12);
+        EXPECT_NEAR(ellipse.startAngle, 2 * pi - 0.5, 1e-12);
         EXPECT_EQ(ellipse.sweep, 1.25);
         EXPECT_TRUE(ellipse.sector);
         EXPECT_TRUE(ellipse.flags & kEntClosed);
@@ -110,7 +110,7 @@ TEST_F(EllipseTest, RecordRadiiAndSweepsThatMakeNoEllipse) {
     }
     // A sweep of nearly a turn (or not a number) reads as a whole ellipse: start 0, no sector, closed,
     // whatever the sector byte says.
-    for (const double sweep : {2 * kPi - 1e-7, 0.0, nan, 4 * kPi}) {
+    for (const double sweep : {2 * pi - 1e-7, 0.0, nan, 4 * pi}) {
         std::vector<uint8_t> bytes = w.bytes;
         std::memcpy(bytes.data() + w.baseSize + 48, &sweep, sizeof sweep);
         bytes.back() = 1;
@@ -165,12 +165,12 @@ TEST_F(EllipseTest, GeometryRecordIsSevenDoublesAndTheSectorByteWithoutEvents) {
 
 TEST_F(EllipseTest, AddEllipseSetsUpQuietlyAndAnnouncesOnce) {
     log.events.clear();
-    VzDbEllipse* e = model->AddEllipse(CGePoint{3, 4}, 5, 2, 2 * kPi + 1, 7, -1);
+    VzDbEllipse* e = model->AddEllipse(CGePoint{3, 4}, 5, 2, 2 * pi + 1, 7, -1);
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0].id, VZ_EVENT_ADDENTITY);
     EXPECT_NEAR(e->rotation, 1, 1e-12);
-    EXPECT_NEAR(e->startAngle, 7 - 2 * kPi, 1e-12);
+    EXPECT_NEAR(e->startAngle, 7 - 2 * pi, 1e-12);
     EXPECT_EQ(e->sweep, -1);
     EXPECT_FALSE(e->flags & kEntClosed);
     EXPECT_FALSE(e->IsChanged());
@@ -179,7 +179,7 @@ TEST_F(EllipseTest, AddEllipseSetsUpQuietlyAndAnnouncesOnce) {
     EXPECT_TRUE(s.x >= e->extents.x1 && s.x <= e->extents.x2 && s.y >= e->extents.y1 && s.y <= e->extents.y2);
 
     // Radii that are not both positive leave both at 1; a full sweep gives the whole ellipse, start 0.
-    VzDbEllipse* whole = model->AddEllipse(CGePoint{0, 0}, 5, -2, 0, 1, 2 * kPi);
+    VzDbEllipse* whole = model->AddEllipse(CGePoint{0, 0}, 5, -2, 0, 1, 2 * pi);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(EllipseState::Of(*whole), (EllipseState{0, 0, 1, 1, 0, 0, 0, false, true}));
 
@@ -201,7 +201,7 @@ TEST_F(EllipseTest, CrossingHitTestFindsTheOutlineNotTheEmptyInside) {
     EXPECT_FALSE(e->HitTest(CGeLine{9.5, -0.5, 10.5, 0.5}, 0, 0));
     EXPECT_TRUE(e->HitTest(CGeLine{-11, -5, 11, 5}, 0, 0));
     // An arc of the upper half does not reach the lower end of the second axis.
-    VzDbEllipse* arc = Ellipse(0, 0, 10, 4, 0, 0, kPi);
+    VzDbEllipse* arc = Ellipse(0, 0, 10, 4, 0, 0, pi);
     EXPECT_TRUE(arc->HitTest(CGeLine{-0.5, 3.5, 0.5, 4.5}, 1, 0));
     EXPECT_FALSE(arc->HitTest(CGeLine{-0.5, -4.5, 0.5, -3.5}, 1, 0));
 }

@@ -15,17 +15,13 @@
 #include "database/selection.h"
 #include "entities/linear/polyline.h"
 #include "mline_test_support.h"
+#include "support/point_checks.h"
 #include "support/scratch_path.h"
 
 namespace undo_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void ExpectNear(const CGePoint& a, const CGePoint& b, double tol, const char* what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-}
 
 TEST_F(MlineTest, CreatorsTakeTheDrawingsSettings) {
     VzDbMline* bare = VzDbMline::Create(model);
@@ -113,7 +109,7 @@ TEST_F(MlineTest, ElementsMatchShapelysMitredOffsetLines) {
         // Style order is largest offset first: the left line (+2.0 offset, d = -2) is element 0.
         ASSERT_EQ(expected.size(), runs[element].size()) << element;
         for (size_t k = 0; k < expected.size(); ++k)
-            ExpectNear(runs[element][k], expected[k], 1e-9, "element point");
+            ExpectPointNear(runs[element][k], expected[k], 1e-9, "element point");
     }
     fs::remove_all(dir);
 }
@@ -135,7 +131,7 @@ TEST_F(MlineTest, SharpCornersAreLimited) {
         const CGePoint corner = runs[1][1];
         EXPECT_NEAR(std::hypot(corner.x, corner.y), c.expectedDistance, 1e-9) << c.turnDegrees;
         if (c.turnDegrees == 179.0)
-            ExpectNear(corner, CGePoint{0, -1}, 1e-12, "normal of the incoming segment");
+            ExpectPointNear(corner, CGePoint{0, -1}, 1e-12, "normal of the incoming segment");
     }
 }
 
@@ -146,20 +142,20 @@ TEST_F(MlineTest, CapsAndJoints) {
     auto runs = Runs(*open);
     // Two elements, start line, start arc, end line, end arc, one joint (the middle point).
     ASSERT_EQ(runs.size(), 7u);
-    ExpectNear(runs[2][0], CGePoint{0, 1}, 1e-12, "start line");
-    ExpectNear(runs[2][1], CGePoint{0, -1}, 1e-12, "start line");
+    ExpectPointNear(runs[2][0], CGePoint{0, 1}, 1e-12, "start line");
+    ExpectPointNear(runs[2][1], CGePoint{0, -1}, 1e-12, "start line");
     double minX = 0.0;
     for (const CGePoint& p : runs[3])
         minX = std::min(minX, p.x);
     EXPECT_NEAR(minX, -1.0, 1e-9);  // the start half-circle bulges back beyond the path's start
-    ExpectNear(runs[3].front(), CGePoint{0, 1}, 1e-9, "start arc");
-    ExpectNear(runs[3].back(), CGePoint{0, -1}, 1e-9, "start arc");
+    ExpectPointNear(runs[3].front(), CGePoint{0, 1}, 1e-9, "start arc");
+    ExpectPointNear(runs[3].back(), CGePoint{0, -1}, 1e-9, "start arc");
     double maxY = 0.0;
     for (const CGePoint& p : runs[5])
         maxY = std::max(maxY, p.y);
     EXPECT_NEAR(maxY, 11.0, 1e-9);  // the end half-circle bulges beyond the path's end
-    ExpectNear(runs[6][0], CGePoint{9, 1}, 1e-12, "joint, left element");
-    ExpectNear(runs[6][1], CGePoint{11, -1}, 1e-12, "joint, right element");
+    ExpectPointNear(runs[6][0], CGePoint{9, 1}, 1e-12, "joint, left element");
+    ExpectPointNear(runs[6][1], CGePoint{11, -1}, 1e-12, "joint, right element");
 
     // Closed: no caps, a joint at every path point, the first one included.
     VzDbMline* closed = Mline(Style({1.0, -1.0}, all), {{0, 0}, {10, 0}, {10, 10}}, true);
@@ -229,7 +225,7 @@ TEST_F(MlineTest, SetFitDeleteAndReverse) {
     r->VertexAt(2)->bulge = -0.75;  // the closing arc
     r->Reverse();
     ASSERT_EQ(r->VertexCount(), 3);
-    ExpectNear(r->VertexAt(0)->Point(), CGePoint{10, 10}, 0, "reversed");
+    ExpectPointNear(r->VertexAt(0)->Point(), CGePoint{10, 10}, 0, "reversed");
     EXPECT_EQ(r->VertexAt(0)->bulge, 0.0);   // old segment 1 -> 2 was straight
     EXPECT_EQ(r->VertexAt(1)->bulge, -0.25);  // old segment 0 -> 1 reversed
     EXPECT_EQ(r->VertexAt(2)->bulge, 0.75);   // the closing arc reversed
@@ -242,7 +238,7 @@ TEST_F(MlineTest, GripsAndGripMoves) {
     VzGrip g;
     EXPECT_TRUE(m->GetGrip(2, g));
     ASSERT_TRUE(m->GetGrip(3, g));
-    ExpectNear(g.point, CGePoint{15, 5}, 1e-9, "arc midpoint");
+    ExpectPointNear(g.point, CGePoint{15, 5}, 1e-9, "arc midpoint");
     EXPECT_FALSE(m->GetGrip(4, g));
     EXPECT_EQ(m->GetGripCount(), 4);
     m->SetFit(6);
@@ -263,11 +259,11 @@ TEST_F(MlineTest, GripsAndGripMoves) {
     drawing.undo.BeginGroup();
     ASSERT_TRUE(m->MoveGrip(0, CGePoint{-2, 3}));
     drawing.undo.EndGroup();
-    ExpectNear(m->VertexAt(0)->Point(), CGePoint{-2, 3}, 0, "moved");
+    ExpectPointNear(m->VertexAt(0)->Point(), CGePoint{-2, 3}, 0, "moved");
     ASSERT_TRUE(drawing.undo.Undo(model));
-    ExpectNear(m->VertexAt(0)->Point(), CGePoint{0, 0}, 0, "undone");
+    ExpectPointNear(m->VertexAt(0)->Point(), CGePoint{0, 0}, 0, "undone");
     ASSERT_TRUE(drawing.undo.Redo(model));
-    ExpectNear(m->VertexAt(0)->Point(), CGePoint{-2, 3}, 0, "redone");
+    ExpectPointNear(m->VertexAt(0)->Point(), CGePoint{-2, 3}, 0, "redone");
     EXPECT_FALSE(m->MoveGrip(9, CGePoint{0, 0}));
 }
 
@@ -276,22 +272,22 @@ TEST_F(MlineTest, TransformsKeepBulgesAndAddVertexNearStaysOnTheSegment) {
     m->VertexAt(1)->bulge = 0.4;
     m->Scale(CGePoint{0, 0}, 2.0, -1.0);
     EXPECT_EQ(m->VertexAt(1)->bulge, 0.4);
-    ExpectNear(m->VertexAt(2)->Point(), CGePoint{12, -8}, 0, "scaled");
+    ExpectPointNear(m->VertexAt(2)->Point(), CGePoint{12, -8}, 0, "scaled");
     m->Mirror(0, 5, 1, 5);
     EXPECT_EQ(m->VertexAt(1)->bulge, -0.4);
-    ExpectNear(m->VertexAt(2)->Point(), CGePoint{12, 18}, 0, "mirrored");
+    ExpectPointNear(m->VertexAt(2)->Point(), CGePoint{12, 18}, 0, "mirrored");
     m->Rotate(CGePoint{0, 10}, std::numbers::pi / 2);
-    ExpectNear(m->VertexAt(0)->Point(), CGePoint{0, 10}, 1e-12, "rotated");
+    ExpectPointNear(m->VertexAt(0)->Point(), CGePoint{0, 10}, 1e-12, "rotated");
 
     VzDbMline* n = Mline(Style({1.0, -1.0}), {{0, 0}, {6, 0}});
     VzVertex* v = n->AddVertexNear(n->FirstVertex(), 0.1, true);  // 5 units wanted, 3 allowed
     ASSERT_NE(v, nullptr);
-    ExpectNear(v->Point(), CGePoint{3, 0}, 1e-12, "half the segment");
+    ExpectPointNear(v->Point(), CGePoint{3, 0}, 1e-12, "half the segment");
     EXPECT_EQ(n->VertexAt(1), v);
     v = n->AddVertexNear(n->LastVertex(), 0.1, true);  // extends the open end
-    ExpectNear(v->Point(), CGePoint{11, 0}, 1e-12, "beyond the end");
+    ExpectPointNear(v->Point(), CGePoint{11, 0}, 1e-12, "beyond the end");
     v = n->AddVertexNear(n->FirstVertex(), 0.1, false);  // before the open start
-    ExpectNear(v->Point(), CGePoint{-5, 0}, 1e-12, "before the start");
+    ExpectPointNear(v->Point(), CGePoint{-5, 0}, 1e-12, "before the start");
     EXPECT_EQ(n->FirstVertex(), v);
     EXPECT_EQ(n->AddVertexNear(nullptr, 0.1, true), nullptr);
 }
@@ -312,9 +308,9 @@ TEST_F(MlineTest, OffsetMovesThePathSideways) {
     EXPECT_EQ(o->justification, 0);
     ASSERT_EQ(o->VertexCount(), 3);
     // Right of the travel: below the first segment and outside the left turn.
-    ExpectNear(o->VertexAt(0)->Point(), CGePoint{0, -2}, 1e-12, "start");
-    ExpectNear(o->VertexAt(1)->Point(), CGePoint{12, -2}, 1e-12, "corner");
-    ExpectNear(o->VertexAt(2)->Point(), CGePoint{12, 10}, 1e-12, "end");
+    ExpectPointNear(o->VertexAt(0)->Point(), CGePoint{0, -2}, 1e-12, "start");
+    ExpectPointNear(o->VertexAt(1)->Point(), CGePoint{12, -2}, 1e-12, "corner");
+    ExpectPointNear(o->VertexAt(2)->Point(), CGePoint{12, 10}, 1e-12, "end");
     size_t added = 0;
     for (const LoggedEvent& e : log.events)
         added += e.id == VZ_EVENT_ADDENTITY ? 1 : 0;
@@ -326,8 +322,8 @@ TEST_F(MlineTest, OffsetMovesThePathSideways) {
     arc->VertexAt(1)->bulge = 1.0;
     ASSERT_TRUE(arc->Offset(-1.0, count, first));
     auto* oa = static_cast<VzDbMline*>(first);
-    ExpectNear(oa->VertexAt(1)->Point(), CGePoint{10, 1}, 1e-12, "arc start");
-    ExpectNear(oa->VertexAt(2)->Point(), CGePoint{10, 9}, 1e-12, "arc end");
+    ExpectPointNear(oa->VertexAt(1)->Point(), CGePoint{10, 1}, 1e-12, "arc start");
+    ExpectPointNear(oa->VertexAt(2)->Point(), CGePoint{10, 9}, 1e-12, "arc end");
     EXPECT_EQ(oa->VertexAt(1)->bulge, 1.0);
 
     VzDbMline* one = Mline(style, {{0, 0}});

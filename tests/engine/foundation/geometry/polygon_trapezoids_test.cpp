@@ -88,7 +88,7 @@ TEST(PolygonTrapezoids, SlabsOfTheSameSidesJoin) {
 // The even-odd area of the loops as shapely finds it: the loops' sides noded into faces, a face inside when
 // a ray from a point of it crosses the sides an odd number of times. Printed per case: that area, the area
 // of the union of the trapezoids, and the area of the symmetric difference of the two.
-const char* const kShapelyScript = R"PY(
+const char* const kTrapezoidShapelyScript = R"PY(
 from shapely.geometry import Polygon, LineString, Point
 from shapely.ops import unary_union, polygonize
 
@@ -180,7 +180,7 @@ TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
         sums.push_back(TotalArea(t));
         script << "(" << PythonLoops(loops) << "," << PythonTrapezoids(t) << "),";
     }
-    script << "]\n" << kShapelyScript;
+    script << "]\n" << kTrapezoidShapelyScript;
     const auto output = RunSystemPython(script.str());
     if (!output)
         GTEST_SKIP() << "the system Python with shapely is not available";
