@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -21,6 +22,17 @@ void ChooseHeadlessPlatform() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+// The toolkit's shared worker threads (it scales and converts large pictures on them) end of themselves
+// after a while without work, and its application stops the others when it is destroyed. An application
+// that lives until the process ends never is: a worker ending at that moment would run its thread's exit
+// against a process half torn down (and stopping every thread then, as a leak checker does at exit, could
+// catch one in the middle of it). Its workers stay for the life of the process instead, idle ones waiting
+// for work; the process ends with them.
+void KeepWorkersForTheProcess() {
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->setExpiryTimeout(-1);
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ bool EnsureGuiApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // lives until the process ends, as the host's own would
     engineMadeApp = true;
+    KeepWorkersForTheProcess();
     return true;
 }
 

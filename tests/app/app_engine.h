@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,9 @@ inline void EnsureOffscreenApplication() {
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // lives as long as the test program
+    // As the engine does for the application it makes: the toolkit's worker threads stay until the process
+    // ends, so that none is ending while the leak checker stops every thread at exit.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 // Loads and starts the engine as the program does, once per process. (A test program runs its fixtures in

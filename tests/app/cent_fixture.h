@@ -48,14 +48,7 @@ protected:
     }
 
     // A window-system application for the tests that show a view.
-    static void EnsureApplication() {
-        if (QApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "app_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    static void EnsureApplication() { app_engine::EnsureOffscreenApplication(); }
 
     // A polyline built as the program builds one: started empty, vertices appended, finished.
     cPline MakePline(bool closed, const std::vector<std::vector<double>>& points) {

@@ -11,6 +11,7 @@
 #include "cadlink/freeimage.h"
 #include "photo_fixture.h"
 #include "test_paths.h"
+#include "support/scratch_path.h"
 
 namespace photo_freeimage_test {
 
@@ -103,8 +104,8 @@ TEST(PhotoFreeImageTest, TheProgramsLibraryIsBoundAndWorks) {
     FreeImage.Unload(small);
 
     // Saving under a wide file name (with accents) writes the file; exiftool reads its size back.
-    const std::string folder = testing::TempDir();
-    const std::wstring wide = std::wstring(folder.begin(), folder.end()) + L"photo_é_saved.jpg";
+    const std::string prefix = ScratchPath("photo_").string();  // ASCII: the system's folder and a number
+    const std::wstring wide = std::wstring(prefix.begin(), prefix.end()) + L"é_saved.jpg";
     ASSERT_TRUE(FreeImage.SaveU(FIF_JPEG, dib, wide.c_str(), 0));
     const QString saved = QString::fromStdWString(wide);
     ASSERT_TRUE(QFile::exists(saved));

@@ -8,6 +8,7 @@
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "window_test_support.h"
+#include "support/scratch_path.h"
 
 namespace {
 
@@ -294,8 +295,7 @@ TEST_F(WindowInputTest, CursorsAndIconsOfEveryIdLoad) {
 }
 
 TEST_F(WindowInputTest, IconsLoadFromImageFilesAndNotFromOtherFiles) {
-    const std::string folder = ::testing::TempDir();
-    const std::u16string png = FromUtf8(folder + "/vz_icon_test.png");
+    const std::u16string png = ScratchPath("vz_icon_test.png").u16string();
     VzBitmap picture(20, 10, 0xFF3366CCu);
     ASSERT_TRUE(picture.SavePng(png));
     const HICON icon = LoadIconFile(png, 16);
@@ -305,8 +305,9 @@ TEST_F(WindowInputTest, IconsLoadFromImageFilesAndNotFromOtherFiles) {
     EXPECT_FALSE(IsIcon(icon));
     EXPECT_FALSE(DestroyIcon(icon));
     EXPECT_FALSE(DestroyIcon(LoadEngineIcon(101, 16)));  // engine icons are kept
-    EXPECT_EQ(LoadIconFile(FromUtf8(folder + "/no_such_icon.png"), 16), nullptr);
+    EXPECT_EQ(LoadIconFile(ScratchPath("no_such_icon.png").u16string(), 16), nullptr);
     EXPECT_EQ(LoadIconFile(png, 0), nullptr);
+    std::filesystem::remove(png);
     // A handle that is no icon is refused by WM_SETICON.
     HWND w = Make(WS_POPUP, 0, 0, 10, 10);
     int notAnIcon = 0;

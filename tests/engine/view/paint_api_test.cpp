@@ -23,6 +23,7 @@
 #include "view/view_paint_objects.h"
 #include "window_api_fixture.h"
 #include "windowless_view.h"
+#include "support/scratch_path.h"
 
 namespace paint_api_test {
 
@@ -438,7 +439,7 @@ TEST_F(PaintApiTest, ImageListAndPictureOperations) {
     EXPECT_EQ(vzPropGetInt(b, 4404), 0);
 
     // The picture file round trip: name kept, size taken over; an empty name reloads it.
-    const std::string file = ::testing::TempDir() + "paint_image.bmp";
+    const std::string file = ScratchPath("paint_image.bmp").string();
     ASSERT_TRUE(pa.SaveFile(FromUtf8(file)));
     EXPECT_TRUE(vzPaint_ImageCreate(c, 30, 20));
     EXPECT_TRUE(vzPaint_ImageLoad(c, FromUtf8(file).c_str()));
@@ -449,6 +450,7 @@ TEST_F(PaintApiTest, ImageListAndPictureOperations) {
     EXPECT_EQ(vzPropGetInt(c, 4406), 100);
     EXPECT_TRUE(vzPaint_ImageCopy(c, b));
     EXPECT_EQ(std::u16string(vzPropGetStr(b, 4401)), FromUtf8(file));
+    std::filesystem::remove(file);
 
     // A grey picture has 8 bits a pixel: no pixel of it is set.
     EXPECT_TRUE(vzPaint_ImageGray(c));

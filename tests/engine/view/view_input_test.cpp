@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "service/engine_globals.h"
 #include "view/view_window.h"
+#include "support/scratch_path.h"
 
 namespace view_input_test {
 
@@ -517,8 +518,7 @@ namespace view_input_test {
 // A picture file shows stretched over the client area instead of the background colour; a file that
 // does not load leaves no name and nothing shown.
 TEST_F(ViewInputTest, BackgroundPictureReplacesTheColourFill) {
-    const std::string folder = ::testing::TempDir();
-    const std::u16string file = FromUtf8(folder) + u"/view_background.bmp";
+    const std::u16string file = ScratchPath("view_background.bmp").u16string();
     CQyDib red;
     const size_t stride = CQyDib::RowStride(2, 24);
     std::vector<uint8_t> pixels(2 * stride, 0);
@@ -539,6 +539,7 @@ TEST_F(ViewInputTest, BackgroundPictureReplacesTheColourFill) {
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{199, 99}, std::pair{100, 50}})
         EXPECT_EQ(picture.PixelColor(x, y), RGB(255, 0, 0)) << x << "," << y;
 
+    std::filesystem::remove(file);
     EXPECT_FALSE(view_->SetBackgroundImage(file + u".missing"));
     EXPECT_EQ(view_->BackgroundFile(), u"");
     EXPECT_FALSE(view_->BackgroundShown());

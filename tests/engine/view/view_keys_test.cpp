@@ -28,6 +28,7 @@
 #include "platform/window.h"
 #include "service/hot_keys.h"
 #include "view/view_window.h"
+#include "support/scratch_path.h"
 
 namespace view_keys_test {
 
@@ -362,11 +363,12 @@ TEST_F(ViewKeysTest, BuiltInHotKeysToggleTheDrawingAids) {
 // their commands (Ctrl+Q: magnifier on; F11 with Shift: magnifier off), the defaults it does not hold
 // are gone.
 TEST_F(ViewKeysTest, HotKeysComeFromTheTableFile) {
-    const std::string path = ::testing::TempDir() + "view_keys_test.hky";
+    const std::string path = ScratchPath("view_keys_test.hky").string();
     ASSERT_TRUE(WriteFileSafely(std::u16string(path.begin(), path.end()),
                                 "VZHOTKEYS 1\nchar 81 2 71\nkey 122 1 72 0\n", 40));
     VzHotKeyFileReport report;
     ASSERT_TRUE(ReadHotKeyFile(std::u16string(path.begin(), path.end()), EngineHotKeys(), &report));
+    std::filesystem::remove(path);
     EXPECT_EQ(report.records, 2u);
     ASSERT_TRUE(TestKey(Wnd(), 'Q', 0, MK_CONTROL));
     EXPECT_TRUE(view_->Magnifier().shown);

@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "view/view_rulers.h"
 #include "view/view_window.h"
+#include "support/scratch_path.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(ViewRulersTest, TheCornerDrawsAPictureReadFromAFileOrMadeByTheHost) {
     EXPECT_EQ(CountColor(Grab(), inside, kGreen), 18 * 18 - 36);
 
     // A bitmap file: blue, drawn stretched over the corner.
-    const std::string file = ::testing::TempDir() + "vz_ruler_corner.bmp";
+    const std::string file = ScratchPath("vz_ruler_corner.bmp").string();
     CQyDib blue;
     ASSERT_TRUE(blue.Create(4, 4, 24, nullptr, false));
     for (uint32_t y = 0; y < 4; ++y)
