@@ -371,9 +371,10 @@ void VzDbBlock::DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t g
             FireGripMove(drawing, args, target.x, target.y, shift ? 1 : 0, ctrl ? 1 : 0);
     }
 
-    // The group is closed even when the host deleted the block meanwhile, as long as the drawing lives.
+    // The group is closed even when the host deleted the block meanwhile, as long as the drawing lives; a
+    // drag that changed nothing (no grip taken, every move refused) leaves no step.
     if (VzDrawing* d = drawingWatch.Get())
-        d->undo.EndGroup();
+        d->undo.EndGroupOrDrop();
     if (!self.Get())
         return;
     if (entityChanged)
