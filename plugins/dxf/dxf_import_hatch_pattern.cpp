@@ -1,0 +1,30 @@
+// The pattern of an imported hatch that the file does not mark solid: the engine's own pattern of that name
+// when its pattern file has one, else the pattern lines the record carries, at the hatch's angle and scale.
+// A hatch that gets neither stays solid, as it was made.
+
+#include "dxf_hatch_pattern.h"
+#include "dxf_import_convert.h"
+#include "foundation/text_case.h"
+
+namespace dxf_import_hatch_pattern {
+
+// The engine's pattern file, taken from the engine's folder.
+constexpr const char16_t* kEnginePatternFile = u"hatches.pat";
+
+}  // namespace dxf_import_hatch_pattern
+
+void DxfImporter::GiveHatchPattern(Handle hatch, const CDxfEntHatch& r) {
+    using namespace dxf_import_hatch_pattern;
+    // The values the hatch took: a scale the engine refused is the engine's own.
+    const double scale = vz_.propGetFloat(hatch, VZ_PROP_HATCH_SCALE);
+    const double angle = vz_.propGetFloat(hatch, VZ_PROP_HATCH_ANGLE);
+    // "SOLID" from the pattern file would make the hatch solid, which only the file's mark does.
+    if (!r.m_pattern.empty() && !EqualsNoCase(r.m_pattern, u"SOLID") && !patternsNotInFile_.count(r.m_pattern)) {
+        if (vz_.hatchSetPattern(hatch, kEnginePatternFile, r.m_pattern.c_str(), scale, angle))
+            return;
+        patternsNotInFile_.insert(r.m_pattern);
+    }
+    const std::u16string text = DxfHatchPatternText(r.m_patternDefs, scale, angle);
+    if (!text.empty())
+        vz_.hatchSetPattern(hatch, u"", text.c_str(), scale, angle);
+}
