@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "dxf_entity_read_fixture.h"
 #include "dxf_fixture.h"
+#include "dxf_reader.h"
 #include "foundation/utf_convert.h"
 
 namespace dxf_pattern_width_test {
@@ -95,6 +97,33 @@ protected:
         return static_cast<double>(ink) / static_cast<double>(rows * static_cast<size_t>(width));
     }
 };
+
+// The HATCH reader keeps the pattern lines the record carries, each from its 53 on, with every dash its 49
+// groups give; values of a line that comes before any 53 belong to none.
+TEST(DxfPatternLinesReadTest, PatternLinesOfTheRecord) {
+    dxf_entity_read::Reader reader(dxf_entity_read::Entity(
+        "HATCH", {{2, "P"}, {70, "0"}, {91, "0"}, {75, "0"}, {76, "1"}, {52, "30"}, {41, "2"}, {77, "0"},
+                  {78, "2"}, {49, "9"}, {43, "9"}, {53, "75"}, {43, "1.5"}, {44, "-2"}, {45, "-0.25"},
+                  {46, "0.75"}, {79, "3"}, {49, "1"}, {49, "-0.5"}, {49, "0"}, {53, "120"}, {43, "0"}, {44, "0"},
+                  {45, "0"}, {46, "1"}, {79, "0"}, {98, "1"}, {10, "4"}, {20, "5"}}));
+    ASSERT_TRUE(reader.ReadOne());
+    const CDxfEntHatch* h = reader.Get<CDxfEntHatch>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->m_patternDefs.size(), 2u);
+    const DxfHatchPatternLine& a = h->m_patternDefs[0];
+    EXPECT_EQ(a.m_angle, 75.0);
+    EXPECT_EQ(a.m_base[0], 1.5);
+    EXPECT_EQ(a.m_base[1], -2.0);
+    EXPECT_EQ(a.m_offset[0], -0.25);
+    EXPECT_EQ(a.m_offset[1], 0.75);
+    EXPECT_EQ(a.m_dashes, (std::vector<double>{1.0, -0.5, 0.0}));
+    const DxfHatchPatternLine& b = h->m_patternDefs[1];
+    EXPECT_EQ(b.m_angle, 120.0);
+    EXPECT_EQ(b.m_offset[1], 1.0);
+    EXPECT_TRUE(b.m_dashes.empty());
+    EXPECT_EQ(h->m_patternAngle, 30.0);
+    EXPECT_EQ(h->m_patternScale, 2.0);
+}
 
 // A hatch the file does not mark solid keeps its pattern: the lines the record carries (a family of eight
 // dashes included, which the engine takes in parts, and one whose next line lies to the right), at the
