@@ -69,6 +69,7 @@ inline VzEngineCalls LinkedEngine() {
     c.hatchBoundPoint = &vzHatchBoundPoint;
     c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
     c.hatchBoundEnd = &vzHatchBoundEnd;
+    c.hatchSetPattern = &vzHatchSetPattern;
     return c;
 }
 

@@ -50,6 +50,7 @@ VzEngineCalls StandInEngine() {
     SetStandIn(c.bezierAddVer), SetStandIn(c.bezierSetVerPrm), SetStandIn(c.bezierEnd), SetStandIn(c.blkRefAddAtt);
     SetStandIn(c.blkRefGetAtt), SetStandIn(c.blockAddHatch), SetStandIn(c.hatchBoundStart);
     SetStandIn(c.hatchBoundPoint), SetStandIn(c.hatchBoundEndLoop), SetStandIn(c.hatchBoundEnd);
+    SetStandIn(c.hatchSetPattern);
     SetStandIn(c.drwGetObjectByID), SetStandIn(c.drwGetObjectByName), SetStandIn(c.blockAddXline2P);
     SetStandIn(c.blockAddArcText), SetStandIn(c.blockAddTextWin2), SetStandIn(c.blockAddRect);
     SetStandIn(c.blockAddImageRef), SetStandIn(c.drwAddImage), SetStandIn(c.blockSetViewRect);

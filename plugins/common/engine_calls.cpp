@@ -29,7 +29,7 @@ bool VzEngineCalls::ImportComplete() const {
            blockAddFace4 &&
            blockAddPolyline && plineAddVer && plineAddVer2 && plineEnd && blockAddBezier && bezierAddVer &&
            bezierSetVerPrm && bezierEnd && blkRefAddAtt && blkRefGetAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
-           hatchBoundEndLoop && hatchBoundEnd;
+           hatchBoundEndLoop && hatchBoundEnd && hatchSetPattern && propGetFloat;
 }
 
 bool VzEngineCalls::TmvComplete() const {
@@ -100,6 +100,7 @@ bool BindEngineCalls(VzEngineCalls& calls) {
     Bind(engine, "vzHatchBoundPoint", calls.hatchBoundPoint);
     Bind(engine, "vzHatchBoundEndLoop", calls.hatchBoundEndLoop);
     Bind(engine, "vzHatchBoundEnd", calls.hatchBoundEnd);
+    Bind(engine, "vzHatchSetPattern", calls.hatchSetPattern);
     // The Tolmar drawing import's functions (Plugin_Tmv).
     Bind(engine, "vzDrwGetObjectByID", calls.drwGetObjectByID);
     Bind(engine, "vzDrwGetObjectByName", calls.drwGetObjectByName);

@@ -70,6 +70,7 @@ struct VzEngineCalls {
     decltype(&vzHatchBoundPoint) hatchBoundPoint = nullptr;
     decltype(&vzHatchBoundEndLoop) hatchBoundEndLoop = nullptr;
     decltype(&vzHatchBoundEnd) hatchBoundEnd = nullptr;
+    decltype(&vzHatchSetPattern) hatchSetPattern = nullptr;
 
     // The Tolmar drawing import's functions (Plugin_Tmv).
     decltype(&vzDrwGetObjectByID) drwGetObjectByID = nullptr;

@@ -274,11 +274,21 @@ struct DxfHatchLoop {
     std::vector<Point> Outline() const;
 };
 
+// A line family of a hatch pattern as the file carries it (groups 53, 43 to 46 and 49): already turned by the
+// hatch's angle and multiplied by its scale, its offset from one line to the next given in drawing axes.
+struct DxfHatchPatternLine {
+    double m_angle = 0.0;             // degrees
+    double m_base[2] = {0.0, 0.0};    // a point the first line passes through, where its dashes start
+    double m_offset[2] = {0.0, 0.0};  // from one line to the next
+    std::vector<double> m_dashes;     // drawn (> 0), gap (< 0), dot (0)
+};
+
 class CDxfEntHatch : public CDxfEntity {
 public:
     CDxfEntHatch() : CDxfEntity(kDxfHatch) {}
     std::u16string m_pattern;  // at most 254 characters
     std::vector<DxfHatchLoop> m_loops;
+    std::vector<DxfHatchPatternLine> m_patternDefs;
     bool m_solid = false;
     bool m_associative = false;
     int m_loopCount = 0;

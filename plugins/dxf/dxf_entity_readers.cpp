@@ -543,6 +543,12 @@ bool CDxfReader::ReadVertex() {
     using namespace dxf_entity_readers;
     static constexpr int kBits[7] = {1, 2, 8, 16, 32, 64, 128};
     CVertex v;
+    // A vertex without widths of its own takes the polyline's default widths (its 40 and 41).
+    CDxfEntPolyline* polyline = StillCurrent(m_curPolyline, m_curPolylineBlock);
+    if (polyline) {
+        v.m_startWidth = polyline->m_startWidth;
+        v.m_endWidth = polyline->m_endWidth;
+    }
     // A vertex has no common groups of its own: its handle, layer and colour are the polyline's.
     const bool ended = ReadGroups(*this, nullptr, [&](const CDxfGroup& g) {
         if (TakeCoord(g, 10, v.m_pos))
@@ -563,7 +569,7 @@ bool CDxfReader::ReadVertex() {
     });
     if (!ended)
         return false;
-    if (CDxfEntPolyline* polyline = StillCurrent(m_curPolyline, m_curPolylineBlock))
+    if (polyline)
         polyline->m_vertices.push_back(v);
     return true;
 }

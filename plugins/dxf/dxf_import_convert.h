@@ -6,6 +6,7 @@
 // search.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "dxf_entities.h"
@@ -58,6 +59,8 @@ private:
     void ConvertWipeout(const CDxfEntWipeout& r, Handle block);
     void ConvertDimension(const CDxfEntDim& r, Handle block);
     void ConvertHatch(const CDxfEntHatch& r, Handle block);
+    // dxf_import_hatch_pattern.cpp: the pattern of a hatch the file does not mark solid.
+    void GiveHatchPattern(Handle hatch, const CDxfEntHatch& r);
 
     // dxf_import_shapes.cpp
     void ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block);
@@ -76,4 +79,6 @@ private:
     CDxfReader& reader_;  // its entity records are freed as they are converted
     DxfImportSettings settings_;
     Handle standardStyle_ = nullptr;
+    // Pattern names the engine's pattern file does not hold, asked once an import.
+    std::unordered_set<std::u16string> patternsNotInFile_;
 };

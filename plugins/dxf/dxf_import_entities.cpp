@@ -318,6 +318,8 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     vz_.propPutStr(e, VZ_PROP_HATCH_NAME, r.m_pattern.c_str());
     if (r.m_solid)
         vz_.propPutBool(e, VZ_PROP_HATCH_SOLID, 1);
+    else
+        GiveHatchPattern(e, r);
     vz_.propPutBool(e, VZ_PROP_HATCH_ASSOC, 0);
     vz_.hatchBoundStart(e);
     // A bulged boundary segment is an arc: points along it keep the boundary's shape (a circle's boundary is
