@@ -69,6 +69,15 @@ inline VzEngineCalls LinkedEngine() {
     c.hatchBoundPoint = &vzHatchBoundPoint;
     c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
     c.hatchBoundEnd = &vzHatchBoundEnd;
+    c.blockAddDimLin = &vzBlockAddDimLin;
+    c.blockAddDimAli = &vzBlockAddDimAli;
+    c.blockAddDimAng = &vzBlockAddDimAng;
+    c.blockAddDimAng2 = &vzBlockAddDimAng2;
+    c.blockAddDimRad = &vzBlockAddDimRad;
+    c.blockAddDimDia = &vzBlockAddDimDia;
+    c.blockAddDimOrd = &vzBlockAddDimOrd;
+    c.drwAddDimStyle = &vzDrwAddDimStyle;
+    c.drwGetObjectByName = &vzDrwGetObjectByName;
     return c;
 }
 
