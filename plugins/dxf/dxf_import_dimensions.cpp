@@ -25,6 +25,21 @@ Pt OntoLine(const Pt& p, const Pt& on, double angle) {
     return {on.x + t * ux, on.y + t * uy};
 }
 
+// The text's place for a radial dimension: the engine puts the point on the curve in the text's direction
+// from the centre, so the text goes onto the line from the centre through the file's point on the curve, as
+// far from the centre as the file's text (on the point's side for a radius; a diameter's text may stand on
+// either side). A text at the centre stands at the curve.
+Pt AlongRadius(const Pt& centre, const Pt& onCurve, const Pt& text, bool eitherSide) {
+    const double dx = onCurve.x - centre.x, dy = onCurve.y - centre.y;
+    const double radius = std::hypot(dx, dy);
+    if (radius == 0.0)
+        return text;
+    double t = ((text.x - centre.x) * dx + (text.y - centre.y) * dy) / radius;
+    if (!eitherSide || t == 0.0)
+        t = t == 0.0 ? radius : std::fabs(t);
+    return {centre.x + t * dx / radius, centre.y + t * dy / radius};
+}
+
 // The kinds of group 70 (its low four bits).
 enum DimKind { kRotated = 0, kAligned = 1, kAngular = 2, kDiameter = 3, kRadius = 4, kAngular3Point = 5, kOrdinate = 6 };
 constexpr int kOrdinateXAxis = 64;
@@ -120,10 +135,13 @@ DxfImporter::Handle DxfImporter::NewDimension(const CDxfEntDim& r, Handle block)
     case kDiameter: {
         // The diameter runs from 10 to the point on the curve (15): its middle is the centre.
         const Pt centre{(def.x + p15.x) / 2.0, (def.y + p15.y) / 2.0};
-        return vz_.blockAddDimDia(block, centre.x, centre.y, p15.x, p15.y, textAt.x, textAt.y, text);
+        const Pt at = AlongRadius(centre, p15, textAt, true);
+        return vz_.blockAddDimDia(block, centre.x, centre.y, p15.x, p15.y, at.x, at.y, text);
     }
-    case kRadius:
-        return vz_.blockAddDimRad(block, def.x, def.y, p15.x, p15.y, textAt.x, textAt.y, text);
+    case kRadius: {
+        const Pt at = AlongRadius(def, p15, textAt, false);
+        return vz_.blockAddDimRad(block, def.x, def.y, p15.x, p15.y, at.x, at.y, text);
+    }
     case kOrdinate:
         return vz_.blockAddDimOrd(block, p13.x, p13.y, p14.x, p14.y, (r.m_dimType & kOrdinateXAxis) != 0, text);
     default:
