@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_block_names.h"
 #include "dxf_fixture.h"
 #include "foundation/utf_convert.h"
 #include "test_paths.h"
@@ -157,6 +158,25 @@ TEST_F(DxfDimensionsTest, ImportedDimensionsOfRealFilesArePlacedUnderNamesReader
     ExpectPicturesPlacedUnderNames(kRealFiles / "dxfparser_cw750_details.dxf", 293);
     ExpectPicturesPlacedUnderNames(kRealFiles / "sky_floorplan.dxf", 126);
     ExpectPicturesPlacedUnderNames(kRealFiles / "qcad_entities_utf8.dxf", 44);
+}
+
+// The name an anonymous block of another file takes: a name of release 10 (at most 31 of A-Z, 0-9, '$', '-',
+// '_'), without the '*'.
+TEST(DxfDrawableBlockName, KeepsTheRulesOfRelease10Names) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"*D12", "D12"},
+        {"*u3", "U3"},
+        {"**X7", "X7"},
+        {"*", "BLOCK"},
+        {"*A.B C/D", "A_B_C_D"},
+        {"*$-_9", "$-_9"},
+        {"*D1234567890123456789012345678901234", "D123456789012345678901234567890"},
+    };
+    for (const auto& [anonymous, drawable] : cases)
+        EXPECT_EQ(DrawableBlockName(anonymous), drawable) << anonymous;
+    EXPECT_TRUE(IsAnonymousBlockName("*D1"));
+    EXPECT_FALSE(IsAnonymousBlockName("D1"));
+    EXPECT_FALSE(IsAnonymousBlockName(""));
 }
 
 // ---- dimensions without their picture block ----
