@@ -18,5 +18,6 @@ struct CDxfDimStyle {
     std::optional<double> m_textGap;      // 147 DIMGAP
     std::optional<int> m_decimals;        // 271 DIMDEC, 0 to 8
     std::optional<int> m_textAbove;       // 77 DIMTAD: 0 centred on the line, 1 above it
+    uint64_t m_textStyle = 0;             // 340 DIMTXSTY: the handle of its text style, 0 none
     void* m_converted = nullptr;          // the engine's dimension style made of it
 };

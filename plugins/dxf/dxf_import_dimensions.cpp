@@ -81,6 +81,13 @@ void DxfImporter::ConvertDimStyles() {
             vz_.propPutInt(record, VZ_PROP_DIMSTYLE_LUPREC, *s.m_decimals);
         if (s.m_textAbove)
             vz_.propPutInt(record, VZ_PROP_DIMSTYLE_TVERT, *s.m_textAbove);
+        if (s.m_textStyle)
+            for (const auto& style : reader_.m_styles)
+                if (style->m_handle == s.m_textStyle) {
+                    if (Handle textStyle = EngineRecord(style.get()))
+                        vz_.propPutHandle(record, VZ_PROP_DIMSTYLE_TSTYLE, textStyle);
+                    break;
+                }
     }
 }
 

@@ -470,6 +470,7 @@ bool CDxfReader::ReadDimStyleTable() {
                     record.m_decimals = g.Int();
                 break;
             case 77: record.m_textAbove = g.Int() != 0 ? 1 : 0; break;
+            case 340: record.m_textStyle = g.Handle(); break;
             default: break;
         }
     };

@@ -238,8 +238,11 @@ TEST_F(DxfDimensionsTest, DimensionWithoutPictureBecomesTheEngineDimensionOfItsK
     add("106", 38 + 64, join({Point(10, {0, 0}), Point(13, {120, 7}), Point(14, {125, 15}), Point(11, {125, 15})}));
     add("107", 38, join({Point(10, {0, 0}), Point(13, {130, 9}), Point(14, {140, 12}), Point(11, {140, 12})}));
     const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
-                             "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n"
-                             "0\nDIMSTYLE\n105\n30\n2\nBig\n70\n0\n140\n5.0\n41\n4.0\n0\nENDTAB\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n1\n"
+                             "0\nSTYLE\n5\n40\n2\nNarrow\n70\n0\n40\n0.0\n41\n0.8\n3\ntxt\n0\nENDTAB\n"
+                             "0\nTABLE\n2\nDIMSTYLE\n70\n1\n"
+                             "0\nDIMSTYLE\n105\n30\n2\nBig\n70\n0\n140\n5.0\n41\n4.0\n340\n40\n"
+                             "0\nENDTAB\n0\nENDSEC\n"
                              "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
     const fs::path source = TempDir() / "no_pictures.dxf";
     WriteBytes(source, file);
@@ -294,6 +297,9 @@ TEST_F(DxfDimensionsTest, DimensionWithoutPictureBecomesTheEngineDimensionOfItsK
     EXPECT_EQ(Utf8Of(vzPropGetStr(big, VZ_PROP_TREC_ID)), "30");
     EXPECT_EQ(vzPropGetFloat(big, VZ_PROP_DIMSTYLE_TH), 5.0);
     EXPECT_EQ(vzPropGetFloat(big, VZ_PROP_DIMSTYLE_ARRSIZE), 4.0);
+    HANDLE narrow = vzPropGetHandle(big, VZ_PROP_DIMSTYLE_TSTYLE);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(Utf8Of(vzPropGetStr(narrow, VZ_PROP_TREC_NAME)), "Narrow");
     EXPECT_NE(vzPropGetHandle(aligned, VZ_PROP_DIM_DIMSTYLE), big);
 
     // Saved and read back: the kinds a release 10 file knows come back as dimensions with their points,
