@@ -70,6 +70,15 @@ inline VzEngineCalls LinkedEngine() {
     c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
     c.hatchBoundEnd = &vzHatchBoundEnd;
     c.hatchSetPattern = &vzHatchSetPattern;
+    c.blockAddDimLin = &vzBlockAddDimLin;
+    c.blockAddDimAli = &vzBlockAddDimAli;
+    c.blockAddDimAng = &vzBlockAddDimAng;
+    c.blockAddDimAng2 = &vzBlockAddDimAng2;
+    c.blockAddDimRad = &vzBlockAddDimRad;
+    c.blockAddDimDia = &vzBlockAddDimDia;
+    c.blockAddDimOrd = &vzBlockAddDimOrd;
+    c.drwAddDimStyle = &vzDrwAddDimStyle;
+    c.drwGetObjectByName = &vzDrwGetObjectByName;
     return c;
 }
 

@@ -57,6 +57,9 @@ VzEngineCalls StandInEngine() {
     SetStandIn(c.blockSetViewRect2), SetStandIn(c.blockUpdate), SetStandIn(c.entXData);
     SetStandIn(c.drwAddBlockPaper), SetStandIn(c.drwAddDimStyle), SetStandIn(c.blockSortEnts);
     SetStandIn(c.drwClearXData), SetStandIn(c.blockAddXref);
+    SetStandIn(c.blockAddDimLin), SetStandIn(c.blockAddDimAli), SetStandIn(c.blockAddDimAng);
+    SetStandIn(c.blockAddDimAng2), SetStandIn(c.blockAddDimRad), SetStandIn(c.blockAddDimDia);
+    SetStandIn(c.blockAddDimOrd);
     return c;
 }
 

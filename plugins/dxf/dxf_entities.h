@@ -246,7 +246,18 @@ public:
     CDxfBlock* m_block = nullptr;  // the picture block, linked after the parse
     std::u16string m_blockName;
     bool m_hasBlockName = false;   // false: no group 2 came
-    int m_dimType = 0;
+    int m_dimType = 0;             // 70: the kind in its low four bits, 64 an ordinate's x axis
+    // The definition points: 10, 13, 14 and 15 in drawing coordinates, the text's middle (11) and an angle's
+    // arc point (16) in the object coordinates of the extrusion.
+    DxfPoint m_defPoint{};
+    DxfPoint m_textPoint{};
+    DxfPoint m_point13{};
+    DxfPoint m_point14{};
+    DxfPoint m_point15{};
+    DxfPoint m_arcPoint{};
+    double m_angle = 0.0;          // 50: the direction a rotated dimension measures along, radians
+    std::u16string m_text;         // 1: the user's text ("<>" the measurement), empty for none
+    std::u16string m_styleName;    // 3: its dimension style
     int m_attach = 1;
     int m_spacingStyle = 1;
 };

@@ -506,7 +506,14 @@ bool CDxfReader::ReadDimension() {
             case 70: e.m_dimType = g.Int(); break;
             case 71: e.m_attach = g.Int(); break;
             case 72: e.m_spacingStyle = g.Int(); break;
-            default: break;
+            case 1: e.m_text = GroupText(g); break;
+            case 3: e.m_styleName = NameOf(*this, g); break;
+            case 50: e.m_angle = g.Real() * kDegree; break;
+            default:
+                TakeCoord(g, 10, e.m_defPoint) || TakeCoord(g, 11, e.m_textPoint) ||
+                    TakeCoord(g, 13, e.m_point13) || TakeCoord(g, 14, e.m_point14) ||
+                    TakeCoord(g, 15, e.m_point15) || TakeCoord(g, 16, e.m_arcPoint);
+                break;
         }
     });
 }

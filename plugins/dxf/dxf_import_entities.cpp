@@ -1,6 +1,5 @@
 // The entity kinds whose conversion is a mapping of values: points, lines, circles, arcs, ellipses, texts, attribute
-// definitions, MTEXT, SOLID and TRACE, construction lines and rays, 3D faces, wipeouts, dimensions (as references of
-// their picture blocks) and hatches.
+// definitions, MTEXT, SOLID and TRACE, construction lines and rays, 3D faces, wipeouts and hatches.
 
 #include <array>
 #include <cmath>
@@ -298,15 +297,6 @@ void DxfImporter::ConvertWipeout(const CDxfEntWipeout& r, Handle block) {
         vz_.plineAddVer(e, nullptr, i[0] + r.m_uVector[0] * (x + 0.5), i[1] + r.m_vVector[1] * (0.5 - y));
     }
     vz_.plineEnd(e);
-}
-
-void DxfImporter::ConvertDimension(const CDxfEntDim& r, Handle block) {
-    Handle picture = EngineRecord(r.m_block);
-    if (!picture)
-        return;
-    Handle e = vz_.blockAddBlockRef(block, picture, 0.0, 0.0, 1.0, 0.0);
-    if (e)
-        ApplyEntityProperties(e, r);
 }
 
 void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
