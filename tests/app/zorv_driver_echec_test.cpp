@@ -319,7 +319,9 @@ TEST_F(ZorvDriverEchecTest, OutputsAreWrittenAllOrNone) {
         r = rectify_driver_run::RunDriverOn(photo, dir.filePath(QStringLiteral("calage.txt")),
                                             dir.filePath(QStringLiteral("plein")), limit);
         EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible (disque plein ou protégé ?) : aucun fichier n'est remplacé")))
+        // The reason the writer met: a file past the size the system allows (as a full disk would).
+        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible : ") + RaisonSysteme(EFBIG) +
+                                   QStringLiteral(" Aucun fichier n'est remplacé.")))
             << r.err.toStdString();
         for (const QString& n : names)
             EXPECT_EQ(Contenu(QStringLiteral("plein/") + n), QByteArray("ancien")) << n.toStdString();

@@ -212,12 +212,14 @@ TEST(SafeFileWriter, TemporaryNameCanKeepTheTargetsExtension) {
         SCOPED_TRACE(c.target);
         SafeFileWriter w;
         ASSERT_TRUE(w.Open(folder.Engine(c.target), c.keep));
-        // ".<name>.tmp-<8 hex digits><ending>"
+        // ".<name>.tmp-<process id>-<process start>-<8 hex digits><ending>"
         const std::string temp = fs::path(w.TempPath()).filename().string();
         const std::string ending = c.ending;
+        const std::string mark = ".tmp-" + std::to_string(::getpid()) + "-";
         ASSERT_GT(temp.size(), ending.size() + 13) << temp;
         EXPECT_EQ(temp.substr(temp.size() - ending.size()), ending) << temp;
-        EXPECT_EQ(temp.substr(temp.size() - ending.size() - 13, 5), ".tmp-") << temp;
+        EXPECT_EQ(temp[temp.size() - ending.size() - 9], '-') << temp;
+        EXPECT_NE(temp.find(mark), std::string::npos) << temp;
         EXPECT_LE(temp.size(), 255u);
         EXPECT_TRUE(w.Write("x"));
         EXPECT_TRUE(w.Commit());
@@ -265,7 +267,7 @@ TEST(SafeFileWriter, AFileFilledByItsNameIsCommittedOnlyWhenWritten) {
         SCOPED_TRACE(static_cast<int>(fill));
         WriteTestFile(target, "old");
         SafeFileWriter w;
-        ASSERT_TRUE(w.OpenNative(target, true));
+        ASSERT_TRUE(w.OpenNative(target, true, SafeFileWriter::Filler::ByName));
         if (fill == Fill::InPlace)
             WriteTestFile(w.TempPath(), "new");
         if (fill == Fill::Replaced) {
