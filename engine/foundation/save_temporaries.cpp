@@ -97,9 +97,8 @@ bool ReadProcessStat(long pid, char& state, unsigned long long& start) {
     return false;
 }
 
-// "<process id>-<start>-" of the calling process (start 0 when it cannot be read).
-std::string ProcessMark() {
-    const long pid = static_cast<long>(::getpid());
+// "<process id>-<start>-" of a process (start 0 when it cannot be read).
+std::string ProcessMark(long pid) {
     char state = 0;
     unsigned long long start = 0;
     if (!ReadProcessStat(pid, state, start))
@@ -201,6 +200,8 @@ using namespace save_temporaries_detail;
 
 void ClearStaleSaveTemporaries(const std::string& target) { ClearStale(target, 0); }
 
+std::string SaveTemporaryProcessMark(long pid) { return ProcessMark(pid); }
+
 bool CreateSaveTemporary(const std::string& target, bool named, bool keepExtension, SaveTemporary& out) {
     out = SaveTemporary();
     const std::string folder = SaveFolderOf(target);
@@ -212,7 +213,7 @@ bool CreateSaveTemporary(const std::string& target, bool named, bool keepExtensi
         return false;
     }
     ClearStaleSaveTemporaries(target);
-    const std::string mark = prefix + ProcessMark();
+    const std::string mark = prefix + ProcessMark(static_cast<long>(::getpid()));
     // Unnamed where the file system has such files and the file can be named later through /proc (naming
     // it straight from its descriptor needs a privilege).
     if (!named && ::access("/proc/self/fd", X_OK) == 0) {

@@ -38,3 +38,6 @@ bool NameSaveTemporary(SaveTemporary& file);
 // Removes the temporary files of saves of `target` whose writing process no longer runs, and what their
 // own temporary files left; files of a process still running are left alone.
 void ClearStaleSaveTemporaries(const std::string& target);
+
+// "<process id>-<process start>-": what follows ".tmp-" in the temporary names of process `pid`.
+std::string SaveTemporaryProcessMark(long pid);
