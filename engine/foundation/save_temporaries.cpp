@@ -194,15 +194,7 @@ void ClearStale(const std::string& target, int depth) {
     }
 }
 
-}  // namespace save_temporaries_detail
-
-using namespace save_temporaries_detail;
-
-void ClearStaleSaveTemporaries(const std::string& target) { ClearStale(target, 0); }
-
-std::string SaveTemporaryProcessMark(long pid) { return ProcessMark(pid); }
-
-bool CreateSaveTemporary(const std::string& target, bool named, bool keepExtension, SaveTemporary& out) {
+bool Create(const std::string& target, bool named, bool keepExtension, SaveTemporary& out) {
     out = SaveTemporary();
     const std::string folder = SaveFolderOf(target);
     const std::string name = SaveNameOf(target);
@@ -212,7 +204,7 @@ bool CreateSaveTemporary(const std::string& target, bool named, bool keepExtensi
         errno = ENAMETOOLONG;
         return false;
     }
-    ClearStaleSaveTemporaries(target);
+    ClearStale(target, 0);
     const std::string mark = prefix + ProcessMark(static_cast<long>(::getpid()));
     // Unnamed where the file system has such files and the file can be named later through /proc (naming
     // it straight from its descriptor needs a privilege).
@@ -242,7 +234,7 @@ bool CreateSaveTemporary(const std::string& target, bool named, bool keepExtensi
     return false;
 }
 
-bool NameSaveTemporary(SaveTemporary& file) {
+bool Name(SaveTemporary& file) {
     if (!file.unnamed)
         return file.fd >= 0;
     char link[40] = "/proc/self/fd/";
@@ -261,3 +253,15 @@ bool NameSaveTemporary(SaveTemporary& file) {
     }
     return false;
 }
+
+}  // namespace save_temporaries_detail
+
+void ClearStaleSaveTemporaries(const std::string& target) { save_temporaries_detail::ClearStale(target, 0); }
+
+std::string SaveTemporaryProcessMark(long pid) { return save_temporaries_detail::ProcessMark(pid); }
+
+bool CreateSaveTemporary(const std::string& target, bool named, bool keepExtension, SaveTemporary& out) {
+    return save_temporaries_detail::Create(target, named, keepExtension, out);
+}
+
+bool NameSaveTemporary(SaveTemporary& file) { return save_temporaries_detail::Name(file); }
