@@ -1,7 +1,5 @@
 #include "base/regular_files.h"
 
-#include "foundation/save_temporaries.h"
-
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
