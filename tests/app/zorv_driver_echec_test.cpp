@@ -477,8 +477,15 @@ TEST_F(ZorvDriverEchecTest, AnOutputTheUserMayNotReplaceStopsTheRunBeforeAnyFile
     const QString calibrationFile = dir.filePath(QStringLiteral("calage.txt"));
     ASSERT_TRUE(EcritFichierSur(calibrationFile, "mode 5\nquad 40 30 40 90 120 90 110 30\npoints 0 0 0 6 8 6 8 0\n"));
     const long long user = root ? limited_child::kNobody : -1;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        // The driver must start as that user (its program and the engine readable to all).
+        const rectify_driver_run::DriverRun probe = rectify_driver_run::RunDriverLimited(
+            dir.filePath(QStringLiteral("absente.png")), calibrationFile, dir.filePath(QStringLiteral("sonde")),
+            {-1, false, user});
+        if (!probe.err.contains(QStringLiteral("absente.png est illisible")))
+            GTEST_SKIP() << "the driver does not run as an ordinary user: " << probe.err.toStdString();
+    }
     const QStringList names = {QStringLiteral("orthophoto.png"), QStringLiteral("rectified.vzd"),
                                QStringLiteral("results.txt")};
     struct Case {
