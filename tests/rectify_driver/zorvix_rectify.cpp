@@ -402,7 +402,14 @@ int PlaceOutputs(cZorv& doc, cFrameCalage& D, Sortie& png, Sortie& vzd, Sortie& 
     if (ref && D.LayerImage.hTab)
         vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
     doc.SauveVariables(&D);
-    if (!vzDrwSave(D.hDrw, VzText(vzd.provisoire), 0, nullptr))
+    // The drawing as its file holds it, written like the other outputs: the hidden name's path may be longer
+    // than a drawing keeps as its own name (the engine saves under no such name).
+    const int measured = vzDrwSaveMem(D.hDrw, nullptr, 0);
+    QByteArray bytes(measured > 8 ? measured : 0, '\0');  // room for the image and more, as the engine asks
+    if (measured <= 8 || vzDrwSaveMem(D.hDrw, bytes.data(), int(bytes.size())) != measured)
+        return Fail(MessageEcriture(vzd.finale));
+    bytes.truncate(measured - 8);
+    if (!vzd.Ecrit(bytes))
         return Fail(MessageEcriture(vzd.finale));
     if (!txt.Ecrit(results.toUtf8()))
         return Fail(MessageEcriture(txt.finale));
