@@ -249,9 +249,10 @@ namespace {
 
 // Starts a new drawing, from a template when the name is one of the engine's drawing files: the drawing is
 // emptied to its defaults, the template (when it reads) fills it, and the drawing is named after the file
-// read (a name written on Windows found with '/'), or else after the name. Only the engine's own format is read: an import plug-in names the drawing after the file it imports
-// through this very call, and that file must not be read again. A template that does not read leaves the
-// new drawing empty, with the reader's message as the loader message.
+// read (a name written on Windows found with '/'), or else after the name. Only the engine's own format is
+// read: an import plug-in names the drawing after the file it imports through this very call, and that
+// file must not be read again. A template that does not read leaves the new drawing empty, with the
+// reader's message as the loader message.
 int32_t NewDrawing(VzDrawing* drawing, std::u16string_view name, VzWindow* view) {
     view = LiveView(view);
     if (view) {
