@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/backup_copy.h"
 #include "foundation/file_search.h"
 #include "foundation/file_times.h"

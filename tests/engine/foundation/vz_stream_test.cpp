@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/qy_object.h"
 
 namespace {
