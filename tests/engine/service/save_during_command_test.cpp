@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "api/vizenta.h"
@@ -69,7 +70,8 @@ std::map<int, int> ListedTypes(const VzDbBlock& block) {
 class SaveDuringCommandTest : public draw_commands_fixture::DrawCommandTest {
 protected:
     void SetUp() override {
-        root_ = vz_service_test::FreshTempFolder("save_during_command");
+        scratch_.emplace("vz_save_during_command_");
+        root_ = scratch_->Path();
         const fs::path engine = root_ / "engine";
         fs::create_directories(engine);
         fs::create_directories(root_ / "home");
@@ -88,8 +90,7 @@ protected:
         vz_service_test::ResetAll();
         xdg_.reset();
         home_.reset();
-        if (!HasFailure())
-            fs::remove_all(root_);
+        scratch_.reset();  // removed when the test passed, kept (and said where) when it failed
     }
 
     std::u16string PathOf(const char* name) const { return vz_service_test::U(root_ / name); }
@@ -117,6 +118,7 @@ protected:
         return w;
     }
 
+    std::optional<TempFolder> scratch_;
     fs::path root_;
     std::optional<ScopedEnv> xdg_;
     std::optional<ScopedEnv> home_;
