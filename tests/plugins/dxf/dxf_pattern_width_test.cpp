@@ -216,15 +216,19 @@ TEST_F(DxfPatternWidthTest, PatternHatchesOfRealFilesAreWrittenAsTheirLines) {
 }
 
 // The look: ezdxf's drawing add-on puts about as much ink on the round trip's picture as on the original's
-// (a pattern drawn as a filled area, or a wide polyline drawn thin, shows at once).
+// (a pattern drawn as a filled area, or a wide polyline drawn thin, shows at once). The flange's dimensions
+// have no picture blocks in the original, which ezdxf therefore leaves out, while the round trip draws them:
+// their layer is left out of both pictures.
 TEST_F(DxfPatternWidthTest, RoundTripLooksLikeTheOriginal) {
-    for (const char* file : {"sky_hatch.dxf", "qcad_flange.dxf", "poli_all210_r12.dxf"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sky_hatch.dxf", ""}, {"qcad_flange.dxf", "--hide-layer dimensions "}, {"poli_all210_r12.dxf", ""}};
+    for (const auto& [file, options] : cases) {
         SCOPED_TRACE(file);
         Open(kRealFiles / file);
         const fs::path exported = Save((std::string(file) + ".saved.dxf").c_str());
         ASSERT_EQ(saved, 1);
         const std::vector<Row> rows =
-            RunScriptRows("dxf_render_ink.py", "- " + Quoted(kRealFiles / file) + " " + Quoted(exported));
+            RunScriptRows("dxf_render_ink.py", std::string(options) + "- " + Quoted(kRealFiles / file) + " " + Quoted(exported));
         ASSERT_EQ(rows.size(), 2u);
         ASSERT_EQ(rows[0][0], "INK") << rows[0].back();
         ASSERT_EQ(rows[1][0], "INK") << rows[1].back();

@@ -1,10 +1,12 @@
 """Draws DXF files with ezdxf's drawing add-on (matplotlib), an independent reader and renderer, and prints
 how much of each picture is ink: the fraction of pixels that differ from the background.
 
-    dxf_render_ink.py [--pixels N] PICTURES FILE ...
+    dxf_render_ink.py [--pixels N] [--hide-layer NAME] PICTURES FILE ...
 
 Every file is drawn over the same area, the model space extents of the first file, on a white background in
-black, so that pictures of one drawing before and after a round trip compare. PICTURES is a folder the
+black, so that pictures of one drawing before and after a round trip compare. --hide-layer leaves a layer's
+entities out of every picture (a layer whose entities the original file gives in a form ezdxf does not draw,
+such as dimensions without their picture blocks). PICTURES is a folder the
 pictures are saved in as <file name>.png, or "-" for none. One row a file: INK <path> <fraction>; a file
 ezdxf cannot read gives FAILED <path> <message>.
 """
@@ -25,6 +27,7 @@ from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
 from ezdxf.addons.drawing.properties import LayoutProperties
 
 PIXELS = 800
+HIDDEN = []
 # Fonts the drawings name that this machine lacks: matplotlib falls back on its own, saying so each time.
 logging.getLogger('matplotlib.font_manager').setLevel(logging.ERROR)
 
@@ -40,8 +43,11 @@ def read(path):
 def draw(doc, area, picture):
     fig = plt.figure(figsize=(PIXELS / 100, PIXELS / 100), dpi=100)
     ax = fig.add_axes([0, 0, 1, 1])
-    ctx = RenderContext(doc)
     msp = doc.modelspace()
+    for name in HIDDEN:
+        if name in doc.layers:
+            doc.layers.get(name).off()
+    ctx = RenderContext(doc)
     props = LayoutProperties.from_layout(msp)
     props.set_colors('#ffffff', '#000000')
     Frontend(ctx, MatplotlibBackend(ax)).draw_layout(msp, finalize=True, layout_properties=props)
@@ -64,8 +70,11 @@ def draw(doc, area, picture):
 def main():
     global PIXELS
     arguments = sys.argv[1:]
-    if arguments[:1] == ['--pixels']:
-        PIXELS = int(arguments[1])
+    while arguments[:1] in (['--pixels'], ['--hide-layer']):
+        if arguments[0] == '--pixels':
+            PIXELS = int(arguments[1])
+        else:
+            HIDDEN.append(arguments[1])
         arguments = arguments[2:]
     folder = arguments[0]
     area = None
