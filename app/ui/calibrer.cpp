@@ -796,10 +796,15 @@ void TFCalibrer::Mode4Points(cZorv& z) {
         pan4Points->hide();
         if (resultat != QDialog::Accepted)
             break;
+        // A cell left as it was shown keeps its point's own value, not the value rounded for showing:
+        // the box accepted as it stands changes nothing.
         QString cellules[4][2];
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 2; ++k)
-                cellules[j][k] = Texte(Table4P, j + 1, 3 + k).trimmed();
+            for (int k = 0; k < 2; ++k) {
+                const QString texte = Texte(Table4P, j + 1, 3 + k).trimmed();
+                const double valeur = k == 0 ? z.P4P[j].x : z.P4P[j].y;
+                cellules[j][k] = texte == FormatNombre(z.FormatDist, valeur) ? FloatToStrPoint(valeur) : texte;
+            }
         if (z.Lit4Points(cellules) == 0)
             break;
         Info(QStringLiteral("Erreur de saisie des valeurs numériques"));

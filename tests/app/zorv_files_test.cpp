@@ -350,8 +350,7 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
     EXPECT_EQ(FZorvTools->edDist->Value(), 7.25);
     EXPECT_EQ(FZorvTools->edMes[0]->Value(), 7.25);
     cadlink_fixture::SaveScreenshot(*form, QStringLiteral("zorv_files_source_opened"));
-    // The calibration page shows its fields (asked for twice, by the open and by the main window), and
-    // the source frame its tool strip.
+    // The calibration page shows its fields (asked for by the open), and the source frame its tool strip.
     EXPECT_TRUE(FZorvTools->cbMode->isVisible());
     EXPECT_TRUE(Z().FrameS->panMenuGen->isVisible());
     // The frames are bound to the loaded drawing's elements.
@@ -378,6 +377,57 @@ TEST_F(ZorvFilesTest, ModesAndTypedPointsComeBack) {
     Compare(before, Releve(Z()));
     EXPECT_EQ(FZorvTools->cbMode->currentData().toInt(), kModeQuatrePoints);
     EXPECT_FALSE(FZorvTools->edDist->isVisibleTo(FZorvTools->PageCalage));  // no distance in this mode
+}
+
+// A drawing saved in the four-points mode opens as it was saved: the entry box of its typed points shows
+// once (the calibration page starts its editing), accepting it as it stands (its cells show the points
+// rounded) or cancelling it changes nothing and leaves nothing to save, and the information page and the
+// status bar give the same scale.
+TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChanged) {
+    Prepare();
+    const gPoint typed[4] = {{1.23456, 2.5, 0}, {1.5, 9.254321, 0}, {12.0004, 9.25, 0}, {12, 2.5, 0}};
+    std::copy(std::begin(typed), std::end(typed), Z().P4P);
+    Z().ActiveMode(kModeQuatrePoints);
+    QApplication::processEvents();
+    ASSERT_TRUE(Z().CalculOk);
+    const QString file = SaveSource();
+    for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        SCOPED_TRACE(answer == QDialog::Accepted ? "accepted" : "cancelled");
+        Other();
+        QStringList shown;
+        const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
+            shown << d.windowTitle();
+            return answer;
+        });
+        openAnswer = file;
+        form->aOuvrirDessin->trigger();
+        QApplication::processEvents();
+        TFCalibrer::SetExecHandler(previous);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Saisie des 4 points de calage")});
+        EXPECT_TRUE(infos.empty()) << infos.front().toStdString();
+        EXPECT_EQ(Z().Mode, kModeQuatrePoints);
+        ASSERT_TRUE(Z().CalculOk);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Z().P4P[i].x, typed[i].x) << i;
+            EXPECT_EQ(Z().P4P[i].y, typed[i].y) << i;
+        }
+        EXPECT_EQ(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0);
+        EXPECT_EQ(vzPropGetBool(Z().CadD->hDrw, VZ_PROP_DRW_CHANGED), 0);
+        // Quitting asks nothing.
+        messages.clear();
+        EXPECT_TRUE(form->SauveAvantDeQuitter());
+        EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+        // The information page and the status bar give the document's scale.
+        FZorvTools->Active(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(FZorvTools->Memo1->toPlainText().contains(
+            QStringLiteral("Echelle : ") + FormatNombre(QStringLiteral("0.00000"), Z().Echelle) +
+            QStringLiteral(" U/Pixel")))
+            << FZorvTools->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(Z().FrameS->stPanel[1]->text().contains(
+            QStringLiteral("Echelle U/Pixel : ") + FormatNombre(QStringLiteral("0.000000"), Z().Echelle)))
+            << Z().FrameS->stPanel[1]->text().toStdString();
+    }
 }
 
 TEST_F(ZorvFilesTest, RectifiedDrawingOpensByItself) {
