@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
@@ -51,6 +52,7 @@
 #include "cadlink_fixture.h"
 #include "engine_boxes.h"
 #include "ortho_responder.h"
+#include "save_dialog_user.h"
 #include "rectify/zorv.h"
 #include "support/cpu_time.h"
 #include "base/cent_entity.h"
@@ -816,6 +818,47 @@ TEST_F(UserRunTest, TheOrthophotoQuestionAndSaveDialogWaitForTheUsersOwnAnswer) 
 }
 
 // ---- drawing on either side ----
+
+// A name typed without an extension into the orthophoto's save dialog (the toolkit's own, as the page opens
+// it) gets the extension of the type the dialog shows when the user accepts, and the picture is written in
+// that type: a TIFF as "mur.tif", a bitmap as "mur.bmp", a JPEG as "mur.jpg".
+TEST_F(UserRunTest, AnOrthophotoNamedWithoutExtensionIsWrittenInTheTypeShownInTheDialog) {
+    TFZorvTools& pal = OrthophotoOfTheWall();
+    // A small orthophoto: four drawing units a pixel of it.
+    pal.edUPix->SetValue(pal.edUPix->Value() * 4);
+    pal.OrthoUpdate();
+    ASSERT_GT(pal.LargeurRes, 50);
+    const SaveFileHandler previous =
+        SetSaveFileHandler([this](const SaveFileRequest& r) { return QrnSaveFileDialog(form.get(), r); });
+    const struct {
+        int type;
+        const char* shown;
+        const char* file;
+        QByteArray magic;
+    } cases[] = {{2, "Fichier TIF", "mur.tif", QByteArray("II*\0", 4)},
+                 {1, "Fichier Bitmap", "mur.bmp", QByteArray("BM")},
+                 {0, "Fichier Image JPEG", "mur.jpg", QByteArray("\xFF\xD8\xFF")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        // The dialog opens in the photo's folder on the name it proposes.
+        for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("mur*")}, QDir::Files))
+            QFile::remove(dir.filePath(f));
+        save_dialog_user::SaveDialogUser user(c.type, QStringLiteral("mur"));
+        OrthoResponder responder;
+        pal.Button12->click();
+        QApplication::processEvents();
+        EXPECT_EQ(user.dialogs, 1);
+        EXPECT_EQ(user.typesShown, QStringList({QStringLiteral("Fichier Image JPEG"), QStringLiteral("Fichier Bitmap"),
+                                                QStringLiteral("Fichier TIF")}));
+        EXPECT_EQ(user.typeChosen, QString::fromUtf8(c.shown));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("mur*")}, QDir::Files),
+                  QStringList{QString::fromLatin1(c.file)});
+        QFile written(dir.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(c.magic.size()).toHex(), c.magic.toHex());
+    }
+    SetSaveFileHandler(previous);
+}
 
 class DrawingRunTest : public UserRunTest {
 protected:

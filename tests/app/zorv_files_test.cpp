@@ -32,6 +32,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
 #include "engine_boxes.h"
+#include "save_dialog_user.h"
 #include "rectify/zorv.h"
 #include "ui/calibrer.h"
 #include "ui/caption_panel.h"
@@ -857,6 +858,27 @@ TEST_F(ZorvFilesTest, ReplacingAskedFirstAndCancelWritesNothing) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(FromVzText(vzPropGetStr(Z().CadS->hDrw, VZ_PROP_DRW_DESCR)).startsWith(QStringLiteral("ZORVIX_SOURCE|")));
     EXPECT_EQ(vzPropGetBool(Z().CadS->Image.hTab, VZ_PROP_IMAGE_EMBED), 1);
+}
+
+// The export's save dialog, the toolkit's own as the menu opens it: a name typed without an extension
+// takes the format shown in the dialog when the user accepts, not the first one.
+TEST_F(ZorvFilesTest, AnExportNamedWithoutExtensionTakesTheFormatShownInTheDialog) {
+    Prepare();
+    const SaveFileHandler stand = SetSaveFileHandler([this](const SaveFileRequest& r) { return QrnSaveFileDialog(form.get(), r); });
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    {
+        save_dialog_user::SaveDialogUser user(3, QStringLiteral("plan"));
+        form->aExportSource->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(user.dialogs, 1);
+        EXPECT_EQ(user.typeChosen, QStringLiteral("Dessin SVG (*.SVG) (non disponible)"));
+    }
+    SetSaveFileHandler(stand);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Sauvegarde de ") + dir.filePath(QStringLiteral("plan.svg")) +
+                                       QStringLiteral(" impossible !")))
+        << messages[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
 }
 
 TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne) {
