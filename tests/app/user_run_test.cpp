@@ -20,6 +20,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -673,6 +677,33 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
             EXPECT_GT(wall, all / 6);
         }
     }
+}
+
+// The orthophoto's windows of progress, computing and writing, open wide enough for their whole title in
+// the title bar (its font, the window's own in bold, with room for the frame's icon and buttons).
+TEST_F(UserRunTest, TheOrthophotosProgressWindowsShowTheirWholeTitle) {
+    TFZorvTools& pal = OrthophotoOfTheWall();
+    pal.edUPix->SetValue(pal.edUPix->Value() * 4);
+    pal.OrthoUpdate();
+    pal.Apercu = [](const QImage&) { return true; };
+    const QString target = dir.filePath(QStringLiteral("titre_R.bmp"));
+    pal.DemandeFichier = [&](const QString&) { return target; };
+    OrthoResponder responder;
+    pal.Button12->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFileInfo::exists(target));
+    ASSERT_EQ(responder.progressTitles,
+              QStringList({QStringLiteral("Calcul de l'image redressée"), QStringLiteral("Enregistrement de l'image redressée")}));
+    for (int i = 0; i < responder.progressTitles.size(); ++i) {
+        SCOPED_TRACE(responder.progressTitles[i].toStdString());
+        QFont bold = responder.progressFonts[i];
+        bold.setBold(true);
+        const int buttons = 4 * std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+        EXPECT_GE(responder.progressWidths[i], QFontMetrics(bold).horizontalAdvance(responder.progressTitles[i]) + buttons);
+    }
+    const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+    for (int i = 0; !shots.isEmpty() && i < responder.progressScreens.size(); ++i)
+        responder.progressScreens[i].save(shots + QStringLiteral("/user_run_ortho_progress_screen_%1.png").arg(i));
 }
 
 // The orthophoto's progress window is painted before any work and hears a stop in every step it shows:
