@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -55,6 +58,7 @@ protected:
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
                 QApplication::sendEvent(name, &press);
             }
+            Picture(*shown, typeChosen);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(name, &enter);
         });
@@ -62,6 +66,20 @@ protected:
     }
 
 private:
+    // On a display, with VZ_SCREENSHOT_DIR set: the screen as the user sees the dialog before accepting.
+    static void Picture(QWidget& dialog, const QString& type) {
+        const QString dir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+        if (dir.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen") || dialog.screen() == nullptr)
+            return;
+        QElapsedTimer shown;  // time for the display to map and paint it
+        shown.start();
+        while (shown.elapsed() < 400)
+            QCoreApplication::processEvents();
+        QString name = dialog.windowTitle().left(12) + u'_' + type.left(14);
+        name.replace(u' ', u'_');
+        dialog.screen()->grabWindow(0).save(dir + QStringLiteral("/save_dialog_") + name + QStringLiteral(".png"));
+    }
+
     int type_;
     QString name_;
 };

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -398,6 +401,17 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
         QStringList shown;
         const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
             shown << d.windowTitle();
+            // On a display, the box as the user sees it.
+            const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+            if (!shots.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+                d.show();
+                QElapsedTimer mapped;
+                mapped.start();
+                while (mapped.elapsed() < 400)
+                    QCoreApplication::processEvents();
+                d.screen()->grabWindow(0).save(shots + QStringLiteral("/zorv_files_4_points_box.png"));
+                d.hide();
+            }
             return answer;
         });
         openAnswer = file;
