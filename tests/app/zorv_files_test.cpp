@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -432,9 +434,10 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
         messages.clear();
         EXPECT_TRUE(form->SauveAvantDeQuitter());
         EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
-        // The information page and the status bar give the document's scale.
-        FZorvTools->Active(1);
+        // The information page (its tab clicked) and the status bar give the document's scale.
+        FZorvTools->Pages->tabBar()->setCurrentIndex(FZorvTools->Pages->indexOf(FZorvTools->PageInfo));
         QApplication::processEvents();
+        ASSERT_EQ(FZorvTools->Pages->currentWidget(), FZorvTools->PageInfo);
         EXPECT_TRUE(FZorvTools->Memo1->toPlainText().contains(
             QStringLiteral("Echelle : ") + FormatNombre(QStringLiteral("0.00000"), Z().Echelle) +
             QStringLiteral(" U/Pixel")))
@@ -872,6 +875,31 @@ TEST_F(ZorvFilesTest, ReplacingAskedFirstAndCancelWritesNothing) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(FromVzText(vzPropGetStr(Z().CadS->hDrw, VZ_PROP_DRW_DESCR)).startsWith(QStringLiteral("ZORVIX_SOURCE|")));
     EXPECT_EQ(vzPropGetBool(Z().CadS->Image.hTab, VZ_PROP_IMAGE_EMBED), 1);
+}
+
+// A four-points drawing saved before its points were typed opens without a calculation in force: the
+// information page and the status bar both say so, whatever asks for the scale of a solution meanwhile
+// (a move of the distance line's grip does).
+TEST_F(ZorvFilesTest, AFourPointsDrawingWithoutItsPointsShowsNoScaleAnywhere) {
+    Prepare();
+    Z().ActiveMode(kModeQuatrePoints);
+    const QString file = SaveSource();
+    Other();
+    openAnswer = file;
+    form->aOuvrirDessin->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(Z().CalculOk);
+    const std::vector<double> rectified = {Z().CadD->Cadre.GetX(0), Z().CadD->Cadre.GetY(0), Z().CadD->Cadre.GetX(2),
+                                           Z().CadD->Cadre.GetY(2)};
+    EXPECT_TRUE(Z().Solution().isEmpty());
+    FZorvTools->Pages->tabBar()->setCurrentIndex(FZorvTools->Pages->indexOf(FZorvTools->PageInfo));
+    QApplication::processEvents();
+    EXPECT_EQ(FZorvTools->Memo1->toPlainText().section(u'\n', -1), QStringLiteral("Echelle : -"));
+    EXPECT_EQ(Z().FrameS->stPanel[1]->text(), cZorv::MessagePointsNonSaisis().trimmed());
+    EXPECT_FALSE(Z().CalculOk);
+    // Nothing was worked out from the orientation the previous photo left.
+    EXPECT_EQ(rectified, std::vector<double>({Z().CadD->Cadre.GetX(0), Z().CadD->Cadre.GetY(0),
+                                              Z().CadD->Cadre.GetX(2), Z().CadD->Cadre.GetY(2)}));
 }
 
 // The export's save dialog, the toolkit's own as the menu opens it: a name typed without an extension
