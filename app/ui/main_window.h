@@ -58,7 +58,7 @@ public:
 
     // The actions; those of later dialogs are offered and connected by their owners.
     QAction* aNouvelleImage = nullptr;
-    QAction* aOuvrirDessin = nullptr;     // LoadPlanS with an empty name, then the tail of a new image
+    QAction* aOuvrirDessin = nullptr;     // LoadPlanS with an empty name, then the source label and buttons
     QAction* aSauveSource = nullptr;      // SauvePlanS with an empty name
     QAction* aSauveDestination = nullptr; // SauvePlanD with an empty name
     QAction* aExportSource = nullptr;     // Export(1001, empty name)
