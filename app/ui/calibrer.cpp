@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -42,6 +43,7 @@
 #include "ui/float_edit.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
+#include "ui/title_width.h"
 #include "base/tools.h"
 
 TFCalibrer* FCalibrer = nullptr;
@@ -623,6 +625,11 @@ void TFCalibrer::bSauveClick() {
         inpNom.setOkButtonText(QStringLiteral("OK"));
         inpNom.setCancelButtonText(QStringLiteral("Annuler"));
         inpNom.setTextValue(proposition);
+        // Wide enough for its whole title: the toolkit's box lets its layout set its least size, which
+        // then leaves one of the box's own in place.
+        if (QLayout* cadre = inpNom.layout())
+            cadre->setSizeConstraint(QLayout::SetDefaultConstraint);
+        inpNom.setMinimumWidth(LargeurTitre(inpNom, inpNom.windowTitle()));
         if (Exec(inpNom) != QDialog::Accepted) {
             RemplirTable();
             return;

@@ -698,7 +698,7 @@ TEST_F(UserRunTest, TheOrthophotosProgressWindowsShowTheirWholeTitle) {
         SCOPED_TRACE(responder.progressTitles[i].toStdString());
         QFont bold = responder.progressFonts[i];
         bold.setBold(true);
-        const int buttons = 4 * std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+        const int buttons = 5 * std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
         EXPECT_GE(responder.progressWidths[i], QFontMetrics(bold).horizontalAdvance(responder.progressTitles[i]) + buttons);
     }
     const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
