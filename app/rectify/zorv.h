@@ -290,7 +290,8 @@ public:
     // distance from the camera to it, 0 when the ray misses the plane (pt unchanged).
     double ProjetePoint(double Xa, double Ya, double Za, double x, double y, gPoint& pt);
     // Scale, rectified quadrilateral, homographies, frame and results of the solution in pr. Empty when
-    // done; otherwise the reason in French, and the previous solution stays as it was.
+    // done (or nothing done while no calculation is in force); otherwise the reason in French, and the
+    // previous solution stays as it was.
     QString Solution();
     // Sets both homographies from the source and rectified quadrilaterals.
     void InitFlag(bool Value);

@@ -284,7 +284,10 @@ void cZorv::PoseCadreRedresse(double echelle) {
 }
 
 QString cZorv::Solution() {
-    if (SansPhoto())
+    // The scale is that of the calculation in force: with none (a document whose calibration is refused
+    // or not entered yet) there is nothing to scale, and the orientation left by another document must
+    // give this one neither a result nor a scale to show.
+    if (SansPhoto() || !CalculOk)
         return QString();
     QString echec;
     {

@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -42,6 +43,7 @@
 #include "ui/float_edit.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
+#include "ui/title_width.h"
 #include "base/tools.h"
 
 TFCalibrer* FCalibrer = nullptr;
@@ -623,6 +625,11 @@ void TFCalibrer::bSauveClick() {
         inpNom.setOkButtonText(QStringLiteral("OK"));
         inpNom.setCancelButtonText(QStringLiteral("Annuler"));
         inpNom.setTextValue(proposition);
+        // Wide enough for its whole title: the toolkit's box lets its layout set its least size, which
+        // then leaves one of the box's own in place.
+        if (QLayout* cadre = inpNom.layout())
+            cadre->setSizeConstraint(QLayout::SetDefaultConstraint);
+        inpNom.setMinimumWidth(LargeurTitre(inpNom, inpNom.windowTitle()));
         if (Exec(inpNom) != QDialog::Accepted) {
             RemplirTable();
             return;
@@ -796,10 +803,15 @@ void TFCalibrer::Mode4Points(cZorv& z) {
         pan4Points->hide();
         if (resultat != QDialog::Accepted)
             break;
+        // A cell left as it was shown keeps its point's own value, not the value rounded for showing:
+        // the box accepted as it stands changes nothing.
         QString cellules[4][2];
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 2; ++k)
-                cellules[j][k] = Texte(Table4P, j + 1, 3 + k).trimmed();
+            for (int k = 0; k < 2; ++k) {
+                const QString texte = Texte(Table4P, j + 1, 3 + k).trimmed();
+                const double valeur = k == 0 ? z.P4P[j].x : z.P4P[j].y;
+                cellules[j][k] = texte == FormatNombre(z.FormatDist, valeur) ? FloatToStrPoint(valeur) : texte;
+            }
         if (z.Lit4Points(cellules) == 0)
             break;
         Info(QStringLiteral("Erreur de saisie des valeurs numériques"));

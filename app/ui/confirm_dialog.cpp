@@ -3,14 +3,14 @@
 #include "ui/confirm_dialog.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 
 #include <algorithm>
+
+#include "ui/title_width.h"
 
 namespace {
 
@@ -84,25 +84,16 @@ TFDiagStandard::TFDiagStandard(QWidget* AOwner, QWidget* Ctrl, const QString& Ti
         if (const QSize mini = Ctrl->minimumSizeHint(); mini.isValid())
             largeurMin = std::max(largeurMin, mini.width());
         // The whole title stays readable in the title bar.
-        largeurMin = std::max(largeurMin, LargeurTitre(Titre));
+        largeurMin = std::max(largeurMin, LargeurTitre(*this, Titre));
         setMinimumWidth(largeurMin);
         hote->addWidget(Ctrl);  // takes it out of its former layout and parent
         Emprunte = true;
         resize(std::max(largeurMin, taille.width()), taille.height() + kBandeBoutons);
     } else {
-        setMinimumWidth(std::max(kLargeurMin, LargeurTitre(Titre)));
+        setMinimumWidth(std::max(kLargeurMin, LargeurTitre(*this, Titre)));
         resize(std::max(169, minimumWidth()), 102);
     }
     setWindowTitle(Titre);
-}
-
-int TFDiagStandard::LargeurTitre(const QString& Titre) const {
-    // The title bar's font is the window manager's: the dialog's own font in bold stands for it, with
-    // room for the window's icon and its close button at either end.
-    QFont police = font();
-    police.setBold(true);
-    const int bouton = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 24);
-    return QFontMetrics(police).horizontalAdvance(Titre) + 4 * bouton;
 }
 
 TFDiagStandard::~TFDiagStandard() { FormClose(); }

@@ -44,8 +44,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The width that shows the whole title in the title bar.
-    int LargeurTitre(const QString& Titre) const;
     // Where the control stood in its parent's layout (the counterpart of a docked alignment).
     QPointer<QLayout> OldLayout;
     int OldIndex = -1;          // index in a box layout

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "base/tools.h"
+#include "platform/file_dialog_filters.h"
 #include "platform/french_file_list.h"
 
 namespace {
@@ -77,21 +78,7 @@ int ChoisitCouleur(QWidget* parent, int bgr) {
     return chosen.isValid() ? CouleurBgr(chosen) : -1;
 }
 
-QStringList OpenFileNameFilters(const QString& filter) {
-    const QStringList parts = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed();
-        if (patterns.isEmpty())
-            continue;
-        patterns.replace(u';', u' ');
-        // Qt reads the patterns from the last parentheses and, with its details hidden, shows the rest.
-        filters << (description.isEmpty() ? patterns : description) + QStringLiteral(" (") + patterns +
-                       QLatin1Char(')');
-    }
-    return filters;
-}
+QStringList OpenFileNameFilters(const QString& filter) { return ToolkitNameFilters(filter); }
 
 void SetUpOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     dialog.setWindowTitle(request.title);
@@ -152,34 +139,45 @@ SaveFileHandler SetSaveFileHandler(SaveFileHandler handler) {
 SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request) {
     if (const SaveFileHandler& handler = InstalledSaveHandler())
         return handler(request);
+    if (CannotAsk(request.title))
+        return {QString(), request.filterIndex};
+    return QrnSaveFileDialog(parent, request);
+}
+
+SaveFileAnswer QrnSaveFileDialog(QWidget* parent, const SaveFileRequest& request) {
     SaveFileAnswer answer;
     answer.filterIndex = request.filterIndex;
-    if (CannotAsk(request.title))
-        return answer;
     QFileDialog dialog(parent);
     SetUpSaveFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;
     answer.fileName = dialog.selectedFiles().front();
-    const int chosen = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
-    if (chosen >= 0)
+    // The type shown when the user accepted, however the toolkit names it.
+    if (const int chosen = ChosenNameFilter(dialog); chosen >= 0)
         answer.filterIndex = chosen + 1;
     return answer;
 }
 
-QString AvecExtensionDuType(const QString& name, const QString& filter, int filterIndex) {
-    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
-        return name;
+QString ExtensionDuType(const QString& filter, int filterIndex) {
     const QStringList parts = filter.split(u'|');
     const qsizetype pair = filterIndex >= 1 && 2 * qsizetype(filterIndex) <= parts.size() ? filterIndex - 1 : 0;
     const QString pattern = parts.value(2 * pair + 1).section(u';', 0, 0).trimmed();
     // Only a plain "*.ext" gives an extension ("*.*" or "*" give none).
     if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3 || pattern.indexOf(u'*', 1) >= 0)
+        return {};
+    return pattern.mid(1).toLower();
+}
+
+QString AvecExtensionDuType(const QString& name, const QString& filter, int filterIndex) {
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    const QString ext = ExtensionDuType(filter, filterIndex);
+    if (ext.isEmpty())
         return name;
     QString base = name;
     while (base.endsWith(u'.'))
         base.chop(1);
-    return base + pattern.mid(1).toLower();
+    return base + ext;
 }
 
 int TypeDuNom(const QString& name, const QString& filter) {

@@ -79,6 +79,14 @@ SaveFileHandler SetSaveFileHandler(SaveFileHandler handler);
 // An empty name when the user cancels or the program has no QApplication.
 SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request);
 
+// The standard save dialog itself, shown for the request and waited for (whoever can see it): the name
+// accepted and the type the dialog showed then; an empty name when it was cancelled.
+SaveFileAnswer QrnSaveFileDialog(QWidget* parent, const SaveFileRequest& request);
+
+// The extension of the filter's type filterIndex (from 1; the first type when out of range): its first
+// pattern's, in lower case (".bmp" for "*.BMP"); empty when that pattern is no plain "*.ext".
+QString ExtensionDuType(const QString& filter, int filterIndex);
+
 // The name the user typed with the extension of the chosen type added when it has none: the first pattern
 // of the filter's type filterIndex (from 1; the first type when out of range), in lower case ("*.BMP"
 // gives "photo.bmp"; trailing dots go). A name with an extension, or an empty one, is returned as it is.

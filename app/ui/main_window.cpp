@@ -351,17 +351,25 @@ void TForm1::Init() {
 void TForm1::OuvrirDessin() {
     if (Zorv != nullptr && Zorv->Dialogues.LoadPlanS)
         Zorv->Dialogues.LoadPlanS(QString());
-    ApresChargement();
+    // The drawing opened shows its own page (the calibration for a source drawing, the drawing page for a
+    // rectified one): asked for a second time, the calibration page would start its editing again (the
+    // entry box of the typed points once more). An open cancelled leaves the page as it was.
+    MontrePhoto();
+    FormPaint();
 }
 
 void TForm1::ApresChargement() {
-    if (Zorv != nullptr && Zorv->FrameS != nullptr && !Zorv->FrameS->FileImage.isEmpty()) {
-        if (Zorv->FrameS->Label != nullptr)
-            Zorv->FrameS->Label->setText(QrnFicReduit(Zorv->FrameS->FileImage));
-        if (FZorvTools != nullptr)
-            FZorvTools->Active(kPageCalage);
-    }
+    if (MontrePhoto() && FZorvTools != nullptr)
+        FZorvTools->Active(kPageCalage);
     FormPaint();
+}
+
+bool TForm1::MontrePhoto() {
+    if (Zorv == nullptr || Zorv->FrameS == nullptr || Zorv->FrameS->FileImage.isEmpty())
+        return false;
+    if (Zorv->FrameS->Label != nullptr)
+        Zorv->FrameS->Label->setText(QrnFicReduit(Zorv->FrameS->FileImage));
+    return true;
 }
 
 void TForm1::bCalageClick() {

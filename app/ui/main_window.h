@@ -58,7 +58,7 @@ public:
 
     // The actions; those of later dialogs are offered and connected by their owners.
     QAction* aNouvelleImage = nullptr;
-    QAction* aOuvrirDessin = nullptr;     // LoadPlanS with an empty name, then the tail of a new image
+    QAction* aOuvrirDessin = nullptr;     // LoadPlanS with an empty name, then the source label and buttons
     QAction* aSauveSource = nullptr;      // SauvePlanS with an empty name
     QAction* aSauveDestination = nullptr; // SauvePlanD with an empty name
     QAction* aExportSource = nullptr;     // Export(1001, empty name)
@@ -88,10 +88,13 @@ public:
     void FormPaint();
     // A new rectification: the palette reset, the document's photo, the source label and the calibration page.
     void Init();
-    // Opens a saved drawing (the document's choice of file), then the same tail as a new photo.
+    // Opens a saved drawing (the document's choice of file, which shows the page of what it opened), then
+    // the source label and the buttons.
     void OuvrirDessin();
-    // The tail of a new photo or an opened drawing: the source label, the calibration page, the layout.
+    // The tail of a new photo: the source label, the calibration page, the buttons.
     void ApresChargement();
+    // The source frame's label names the document's photo; whether there is one.
+    bool MontrePhoto();
 
     // Offers each changed drawing for saving before the program ends (as a new photo does); false when the
     // program must stay with its work (a save the user asked for did not happen).

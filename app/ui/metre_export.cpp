@@ -10,6 +10,7 @@
 
 #include "base/tools.h"
 #include "base/regular_files.h"
+#include "ui/file_dialogs.h"
 
 namespace metre_export_detail {
 
@@ -124,12 +125,10 @@ FormatMetre FormatMetreExt(const QString& ext) {
 QString NomFichierMetre(const QString& name, const QString& filter, int filterIndex) {
     if (name.isEmpty() || FormatMetreExt(QrnFileExt(name)) != FormatMetre::None)
         return name;
-    // The first pattern of the chosen type in lower case ("*.TXT" gives ".txt"); the first type when the
-    // index is wrong.
-    const QStringList parts = filter.split(u'|');
-    const qsizetype pair = filterIndex >= 1 && 2 * qsizetype(filterIndex) <= parts.size() ? filterIndex - 1 : 0;
-    const QString pattern = parts.value(2 * pair + 1).section(u';', 0, 0).trimmed();
-    const QString ext = pattern.startsWith(QLatin1String("*.")) ? pattern.mid(1).toLower() : QStringLiteral(".txt");
+    // The extension of the chosen type ("*.TXT" gives ".txt"); the first type when the index is wrong.
+    QString ext = ExtensionDuType(filter, filterIndex);
+    if (ext.isEmpty())
+        ext = QStringLiteral(".txt");
     QString base = name;
     while (base.endsWith(u'.'))
         base.chop(1);

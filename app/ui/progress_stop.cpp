@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/startup.h"
+#include "ui/title_width.h"
 
 TFProgressStop::TFProgressStop(QWidget* owner, const QString& caption, const QString& text, int total)
     : QDialog(owner) {
@@ -31,7 +32,8 @@ TFProgressStop::TFProgressStop(QWidget* owner, const QString& caption, const QSt
     bArreter->setAutoDefault(false);
     l->addWidget(bArreter, 0, Qt::AlignHCenter);
     connect(bArreter, &QPushButton::clicked, this, [] { StopProcess = 1; });
-    setMinimumWidth(320);
+    // Wide enough for its whole title.
+    setMinimumWidth(std::max(320, LargeurTitre(*this, caption)));
 }
 
 void TFProgressStop::Position(int done) { Barre->setValue(std::clamp(done, Barre->minimum(), Barre->maximum())); }

@@ -307,6 +307,9 @@ void TFZorvTools::PagesChange() {
     ChargeTVDessin();
 
     auto calage = [&](bool edition) {
+        // Hiding the tabs moves the current tab: that is no page asked for by the user, and must not start
+        // the editing a second time.
+        initialising_ = true;
         for (cFrameCalage* f : frames)
             if (f && f->LayerCadre.hTab)
                 f->LayerCadre.SetVisible(1);
@@ -314,7 +317,6 @@ void TFZorvTools::PagesChange() {
         MontreTab(5, true);
         if (Zorv->CadS && Zorv->CadS->LayerCadre.hTab)
             Zorv->CadS->LayerCadre.SetLocked(0);
-        initialising_ = true;
         Pages->setCurrentWidget(PageCalage);
         initialising_ = false;
         garde.reset();
@@ -355,7 +357,6 @@ void TFZorvTools::PagesChange() {
         MontreTab(4, true);
         break;
     case 5:
-        initialising_ = false;
         calage(true);
         break;
     case 6:
@@ -388,7 +389,6 @@ void TFZorvTools::PagesChange() {
         Pages->setCurrentWidget(PageParametre);
         break;
     case 10:
-        initialising_ = false;
         calage(false);
         break;
     default:

@@ -239,6 +239,9 @@ public:
 
     // ---- handlers ----
     void cbModeChange();
+    // The page's controls for a mode: the placing button's picture, the controls the mode hides, the
+    // title of the distances panel.
+    void MontreMode(int mode);
     void bModeClick();
     void bModeDistClick();
     void bModeAxeClick();
@@ -273,9 +276,6 @@ private:
     void BuildDessin();
     void BuildSauve();
     void ResetCalage();
-    // The page's controls for a mode: the placing button's picture, the controls the mode hides, the
-    // title of the distances panel.
-    void MontreMode(int mode);
     void Info(const QString& message);
     // The window the orthophoto page's dialogs open over: the main window that shows the page.
     QWidget* FenetreOrtho();

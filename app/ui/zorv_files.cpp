@@ -186,19 +186,23 @@ void Vide(cZorv& z) {
 }
 
 // The calibration page shows the loaded mode and distances. The distance fields are written without
-// their change handlers, which would take the values back rounded to the field's decimals; the mode is
-// chosen as the user chooses it (same calculation, same results).
+// their change handlers, which would take the values back rounded to the field's decimals; a mode other
+// than the one the list showed is made the document's as the user's choice makes it (same calculation,
+// same results), without starting the editing of its elements.
 void MontreVariables(cZorv& z) {
     TFZorvTools* t = FZorvTools;
     if (t == nullptr || t->cbMode == nullptr)
         return;
+    // The list shows the mode read, the page its layout and the frames its elements; the editing of the
+    // elements starts when the calibration page is shown, once (not here too).
     const int index = t->cbMode->findData(z.Mode);
     if (index >= 0 && index != t->cbMode->currentIndex()) {
         {
             const QSignalBlocker quiet(t->cbMode);
             t->cbMode->setCurrentIndex(index);
         }
-        t->cbModeChange();
+        t->MontreMode(z.Mode);
+        z.ActiveMode(z.Mode);
     }
     if (t->edDist != nullptr) {
         const QSignalBlocker quiet(t->edDist);

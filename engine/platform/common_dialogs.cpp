@@ -21,6 +21,7 @@
 #include <iterator>
 
 #include "platform/common_dialogs.h"
+#include "platform/file_dialog_filters.h"
 #include "platform/french_file_list.h"
 #include "platform/gui_app.h"
 #include "platform/modal_script.h"
@@ -30,20 +31,7 @@ namespace {
 
 // "desc|*.a;*.b|desc2|*.c|" as the toolkit's filters "desc (*.a *.b)"; the toolkit shows the description
 // alone (its patterns are hidden).
-QStringList NameFilters(std::u16string_view filter) {
-    const QStringList parts = ToQt(filter).split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed();
-        if (patterns.isEmpty())
-            continue;
-        patterns.replace(u';', u' ');
-        filters << (description.isEmpty() ? patterns : description) + QStringLiteral(" (") + patterns +
-                       QStringLiteral(")");
-    }
-    return filters;
-}
+QStringList NameFilters(std::u16string_view filter) { return ToolkitNameFilters(ToQt(filter)); }
 
 void PlaceDialog(QWidget* dialog, const VzPoint& position) {
     if (position.x >= 0 && position.y >= 0) {
@@ -158,9 +146,8 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     const QString chosen = dialog.selectedFiles().front();
     request.path = FromQt(chosen);
     request.folder = FromQt(QFileInfo(chosen).absolutePath() + u'/');
-    const qsizetype filterAt = filters.indexOf(dialog.selectedNameFilter());
-    if (filterAt >= 0)
-        request.filterIndex = static_cast<int>(filterAt) + 1;
+    if (const int filterAt = ChosenNameFilter(dialog); filterAt >= 0)
+        request.filterIndex = filterAt + 1;
     request.position = VzPoint{dialog.pos().x(), dialog.pos().y()};
     return true;
 }

@@ -8,7 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -19,6 +23,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -537,6 +543,39 @@ TEST_F(CalibrerTest, SavingADefinitionAsksItsNameAndReplacesOnlyWhenTold) {
     cDefinitions lu;
     ASSERT_TRUE(lu.Charge(Fichier()));
     EXPECT_EQ(lu.Lignes, dlg->Definitions.Lignes);
+}
+
+// The box that asks the definition's name opens wide enough for its whole title in the title bar (its
+// font, the box's own in bold, with room for the frame's icon and buttons).
+TEST_F(CalibrerTest, TheBoxOfTheDefinitionsNameShowsItsWholeTitle) {
+    EcritTable({});
+    Montre();
+    OuvrePhoto();
+    Mesure(QStringLiteral("12"), QStringLiteral("50"));
+    int width = 0, needed = 0;
+    modal = [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        QFont bold = d.font();
+        bold.setBold(true);
+        width = d.width();
+        needed = QFontMetrics(bold).horizontalAdvance(d.windowTitle()) +
+                 5 * std::max(d.style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+        // On a display, the box as the user sees it, title bar and all.
+        const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QElapsedTimer mapped;
+            mapped.start();
+            while (mapped.elapsed() < 400)
+                QCoreApplication::processEvents();
+            d.screen()->grabWindow(0).save(shots + QStringLiteral("/calibrer_definition_name_box.png"));
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    dlg->bSauve->click();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_GE(width, needed);
 }
 
 TEST_F(CalibrerTest, MergingAndDeletingTheSelectedDefinitions) {

@@ -4,6 +4,10 @@
 // one way or another, confirms its preview and answers its boxes.
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +42,9 @@ public:
     int progressShown = 0;
     int firstPosition = -1;      // the bar's position when the progress window showed
     QStringList progressTitles;  // the progress windows' titles, in order
+    QList<int> progressWidths;   // their widths as they showed
+    QList<QFont> progressFonts;  // their fonts
+    QList<QImage> progressScreens;  // on a display, the screen as each showed (its frame and title bar too)
     QStringList progressTexts;  // its labels' and buttons' texts
     QImage progressPicture;
     QStringList boxes;
@@ -54,6 +61,8 @@ protected:
         if (w->objectName() == QStringLiteral("FProgressStop")) {
             ++progressShown;
             progressTitles << w->windowTitle();
+            progressWidths << w->width();
+            progressFonts << w->font();
             over << (w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr);
             if (auto* bar = w->findChild<QProgressBar*>())
                 firstPosition = bar->value();
@@ -119,6 +128,14 @@ private:
 
     // Pictures the progress window and asks it to stop as told.
     void Arrete(QWidget* window) {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen") && window->screen() != nullptr) {
+            // Time for the display to map it and its frame.
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() < 400)
+                QCoreApplication::processEvents();
+            progressScreens << window->screen()->grabWindow(0).toImage();
+        }
         if (arret != Arret::Aucun) {
             etapesArret << Etape(window);
             peintAvantArret = paints;

@@ -17,8 +17,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -51,6 +56,7 @@
 #include "cadlink_fixture.h"
 #include "engine_boxes.h"
 #include "ortho_responder.h"
+#include "save_dialog_user.h"
 #include "rectify/zorv.h"
 #include "support/cpu_time.h"
 #include "base/cent_entity.h"
@@ -673,6 +679,33 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
     }
 }
 
+// The orthophoto's windows of progress, computing and writing, open wide enough for their whole title in
+// the title bar (its font, the window's own in bold, with room for the frame's icon and buttons).
+TEST_F(UserRunTest, TheOrthophotosProgressWindowsShowTheirWholeTitle) {
+    TFZorvTools& pal = OrthophotoOfTheWall();
+    pal.edUPix->SetValue(pal.edUPix->Value() * 4);
+    pal.OrthoUpdate();
+    pal.Apercu = [](const QImage&) { return true; };
+    const QString target = dir.filePath(QStringLiteral("titre_R.bmp"));
+    pal.DemandeFichier = [&](const QString&) { return target; };
+    OrthoResponder responder;
+    pal.Button12->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFileInfo::exists(target));
+    ASSERT_EQ(responder.progressTitles,
+              QStringList({QStringLiteral("Calcul de l'image redressée"), QStringLiteral("Enregistrement de l'image redressée")}));
+    for (int i = 0; i < responder.progressTitles.size(); ++i) {
+        SCOPED_TRACE(responder.progressTitles[i].toStdString());
+        QFont bold = responder.progressFonts[i];
+        bold.setBold(true);
+        const int buttons = 5 * std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+        EXPECT_GE(responder.progressWidths[i], QFontMetrics(bold).horizontalAdvance(responder.progressTitles[i]) + buttons);
+    }
+    const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+    for (int i = 0; !shots.isEmpty() && i < responder.progressScreens.size(); ++i)
+        responder.progressScreens[i].save(shots + QStringLiteral("/user_run_ortho_progress_screen_%1.png").arg(i));
+}
+
 // The orthophoto's progress window is painted before any work and hears a stop in every step it shows:
 // preparing the photo and the picture, computing, writing. Stopped in any of them (the question answered
 // Yes), nothing is written: a file of that name stays as it was, and no temporary file is left.
@@ -816,6 +849,47 @@ TEST_F(UserRunTest, TheOrthophotoQuestionAndSaveDialogWaitForTheUsersOwnAnswer) 
 }
 
 // ---- drawing on either side ----
+
+// A name typed without an extension into the orthophoto's save dialog (the toolkit's own, as the page opens
+// it) gets the extension of the type the dialog shows when the user accepts, and the picture is written in
+// that type: a TIFF as "mur.tif", a bitmap as "mur.bmp", a JPEG as "mur.jpg".
+TEST_F(UserRunTest, AnOrthophotoNamedWithoutExtensionIsWrittenInTheTypeShownInTheDialog) {
+    TFZorvTools& pal = OrthophotoOfTheWall();
+    // A small orthophoto: four drawing units a pixel of it.
+    pal.edUPix->SetValue(pal.edUPix->Value() * 4);
+    pal.OrthoUpdate();
+    ASSERT_GT(pal.LargeurRes, 50);
+    const SaveFileHandler previous =
+        SetSaveFileHandler([this](const SaveFileRequest& r) { return QrnSaveFileDialog(form.get(), r); });
+    const struct {
+        int type;
+        const char* shown;
+        const char* file;
+        QByteArray magic;
+    } cases[] = {{2, "Fichier TIF", "mur.tif", QByteArray("II*\0", 4)},
+                 {1, "Fichier Bitmap", "mur.bmp", QByteArray("BM")},
+                 {0, "Fichier Image JPEG", "mur.jpg", QByteArray("\xFF\xD8\xFF")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        // The dialog opens in the photo's folder on the name it proposes.
+        for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("mur*")}, QDir::Files))
+            QFile::remove(dir.filePath(f));
+        save_dialog_user::SaveDialogUser user(c.type, QStringLiteral("mur"));
+        OrthoResponder responder;
+        pal.Button12->click();
+        QApplication::processEvents();
+        EXPECT_EQ(user.dialogs, 1);
+        EXPECT_EQ(user.typesShown, QStringList({QStringLiteral("Fichier Image JPEG"), QStringLiteral("Fichier Bitmap"),
+                                                QStringLiteral("Fichier TIF")}));
+        EXPECT_EQ(user.typeChosen, QString::fromUtf8(c.shown));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("mur*")}, QDir::Files),
+                  QStringList{QString::fromLatin1(c.file)});
+        QFile written(dir.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(c.magic.size()).toHex(), c.magic.toHex());
+    }
+    SetSaveFileHandler(previous);
+}
 
 class DrawingRunTest : public UserRunTest {
 protected:

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +19,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -33,6 +38,7 @@
 #include "cadlink_fixture.h"
 #include "documents_folder.h"
 #include "engine_boxes.h"
+#include "save_dialog_user.h"
 #include "rectify/zorv.h"
 #include "ui/calibrer.h"
 #include "ui/caption_panel.h"
@@ -354,8 +360,7 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
     EXPECT_EQ(FZorvTools->edDist->Value(), 7.25);
     EXPECT_EQ(FZorvTools->edMes[0]->Value(), 7.25);
     cadlink_fixture::SaveScreenshot(*form, QStringLiteral("zorv_files_source_opened"));
-    // The calibration page shows its fields (asked for twice, by the open and by the main window), and
-    // the source frame its tool strip.
+    // The calibration page shows its fields (asked for by the open), and the source frame its tool strip.
     EXPECT_TRUE(FZorvTools->cbMode->isVisible());
     EXPECT_TRUE(Z().FrameS->panMenuGen->isVisible());
     // The frames are bound to the loaded drawing's elements.
@@ -382,6 +387,69 @@ TEST_F(ZorvFilesTest, ModesAndTypedPointsComeBack) {
     Compare(before, Releve(Z()));
     EXPECT_EQ(FZorvTools->cbMode->currentData().toInt(), kModeQuatrePoints);
     EXPECT_FALSE(FZorvTools->edDist->isVisibleTo(FZorvTools->PageCalage));  // no distance in this mode
+}
+
+// A drawing saved in the four-points mode opens as it was saved: the entry box of its typed points shows
+// once (the calibration page starts its editing), accepting it as it stands (its cells show the points
+// rounded) or cancelling it changes nothing and leaves nothing to save, and the information page and the
+// status bar give the same scale.
+TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChanged) {
+    Prepare();
+    const gPoint typed[4] = {{1.23456, 2.5, 0}, {1.5, 9.254321, 0}, {12.0004, 9.25, 0}, {12, 2.5, 0}};
+    std::copy(std::begin(typed), std::end(typed), Z().P4P);
+    Z().ActiveMode(kModeQuatrePoints);
+    QApplication::processEvents();
+    ASSERT_TRUE(Z().CalculOk);
+    const QString file = SaveSource();
+    for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        SCOPED_TRACE(answer == QDialog::Accepted ? "accepted" : "cancelled");
+        Other();
+        QStringList shown;
+        const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
+            shown << d.windowTitle();
+            // On a display, the box as the user sees it.
+            const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+            if (!shots.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+                d.show();
+                QElapsedTimer mapped;
+                mapped.start();
+                while (mapped.elapsed() < 400)
+                    QCoreApplication::processEvents();
+                d.screen()->grabWindow(0).save(shots + QStringLiteral("/zorv_files_4_points_box.png"));
+                d.hide();
+            }
+            return answer;
+        });
+        openAnswer = file;
+        form->aOuvrirDessin->trigger();
+        QApplication::processEvents();
+        TFCalibrer::SetExecHandler(previous);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Saisie des 4 points de calage")});
+        EXPECT_TRUE(infos.empty()) << infos.front().toStdString();
+        EXPECT_EQ(Z().Mode, kModeQuatrePoints);
+        ASSERT_TRUE(Z().CalculOk);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Z().P4P[i].x, typed[i].x) << i;
+            EXPECT_EQ(Z().P4P[i].y, typed[i].y) << i;
+        }
+        EXPECT_EQ(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0);
+        EXPECT_EQ(vzPropGetBool(Z().CadD->hDrw, VZ_PROP_DRW_CHANGED), 0);
+        // Quitting asks nothing.
+        messages.clear();
+        EXPECT_TRUE(form->SauveAvantDeQuitter());
+        EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+        // The information page (its tab clicked) and the status bar give the document's scale.
+        FZorvTools->Pages->tabBar()->setCurrentIndex(FZorvTools->Pages->indexOf(FZorvTools->PageInfo));
+        QApplication::processEvents();
+        ASSERT_EQ(FZorvTools->Pages->currentWidget(), FZorvTools->PageInfo);
+        EXPECT_TRUE(FZorvTools->Memo1->toPlainText().contains(
+            QStringLiteral("Echelle : ") + FormatNombre(QStringLiteral("0.00000"), Z().Echelle) +
+            QStringLiteral(" U/Pixel")))
+            << FZorvTools->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(Z().FrameS->stPanel[1]->text().contains(
+            QStringLiteral("Echelle U/Pixel : ") + FormatNombre(QStringLiteral("0.000000"), Z().Echelle)))
+            << Z().FrameS->stPanel[1]->text().toStdString();
+    }
 }
 
 TEST_F(ZorvFilesTest, RectifiedDrawingOpensByItself) {
@@ -811,6 +879,52 @@ TEST_F(ZorvFilesTest, ReplacingAskedFirstAndCancelWritesNothing) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(FromVzText(vzPropGetStr(Z().CadS->hDrw, VZ_PROP_DRW_DESCR)).startsWith(QStringLiteral("ZORVIX_SOURCE|")));
     EXPECT_EQ(vzPropGetBool(Z().CadS->Image.hTab, VZ_PROP_IMAGE_EMBED), 1);
+}
+
+// A four-points drawing saved before its points were typed opens without a calculation in force: the
+// information page and the status bar both say so, whatever asks for the scale of a solution meanwhile
+// (a move of the distance line's grip does).
+TEST_F(ZorvFilesTest, AFourPointsDrawingWithoutItsPointsShowsNoScaleAnywhere) {
+    Prepare();
+    Z().ActiveMode(kModeQuatrePoints);
+    const QString file = SaveSource();
+    Other();
+    openAnswer = file;
+    form->aOuvrirDessin->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(Z().CalculOk);
+    const std::vector<double> rectified = {Z().CadD->Cadre.GetX(0), Z().CadD->Cadre.GetY(0), Z().CadD->Cadre.GetX(2),
+                                           Z().CadD->Cadre.GetY(2)};
+    EXPECT_TRUE(Z().Solution().isEmpty());
+    FZorvTools->Pages->tabBar()->setCurrentIndex(FZorvTools->Pages->indexOf(FZorvTools->PageInfo));
+    QApplication::processEvents();
+    EXPECT_EQ(FZorvTools->Memo1->toPlainText().section(u'\n', -1), QStringLiteral("Echelle : -"));
+    EXPECT_EQ(Z().FrameS->stPanel[1]->text(), cZorv::MessagePointsNonSaisis().trimmed());
+    EXPECT_FALSE(Z().CalculOk);
+    // Nothing was worked out from the orientation the previous photo left.
+    EXPECT_EQ(rectified, std::vector<double>({Z().CadD->Cadre.GetX(0), Z().CadD->Cadre.GetY(0),
+                                              Z().CadD->Cadre.GetX(2), Z().CadD->Cadre.GetY(2)}));
+}
+
+// The export's save dialog, the toolkit's own as the menu opens it: a name typed without an extension
+// takes the format shown in the dialog when the user accepts, not the first one.
+TEST_F(ZorvFilesTest, AnExportNamedWithoutExtensionTakesTheFormatShownInTheDialog) {
+    Prepare();
+    const SaveFileHandler stand = SetSaveFileHandler([this](const SaveFileRequest& r) { return QrnSaveFileDialog(form.get(), r); });
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    {
+        save_dialog_user::SaveDialogUser user(3, QStringLiteral("plan"));
+        form->aExportSource->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(user.dialogs, 1);
+        EXPECT_EQ(user.typeChosen, QStringLiteral("Dessin SVG (*.SVG) (non disponible)"));
+    }
+    SetSaveFileHandler(stand);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Sauvegarde de ") + dir.filePath(QStringLiteral("plan.svg")) +
+                                       QStringLiteral(" impossible !")))
+        << messages[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
 }
 
 TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne) {
