@@ -82,8 +82,14 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
 }
 
 void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
-    if (r.m_ctrlPoints.empty() || !r.m_flagBits[3] || r.m_degree != 3)
+    if (r.m_ctrlPoints.empty())
         return;
+    // The engine's cubic B-spline polyline keeps a planar cubic spline editable as one; any other spline
+    // becomes the curve it defines, drawn as points.
+    if (!r.m_flagBits[3] || r.m_degree != 3 || HasWeights(r)) {
+        ConvertSplineCurve(r, block);
+        return;
+    }
     const bool closed = r.m_flagBits[0];
     std::vector<DxfPoint> points;
     const DxfSplineForm form = BezierSplinePoints(r, &points);
@@ -115,6 +121,20 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
     for (const DxfPoint& p : straight ? points : r.m_ctrlPoints) {
         Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
         if (vertex)
+            vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
+    }
+    vz_.plineEnd(e);
+}
+
+void DxfImporter::ConvertSplineCurve(const CDxfEntSpline& r, Handle block) {
+    const DxfSplineCurve curve = SplineCurve(r);
+    Handle e = vz_.blockAddPolyline(block, 0, curve.closed ? 1 : 0, 0);
+    if (!e)
+        return;
+    ApplyEntityProperties(e, r);
+    for (const DxfPoint& p : curve.points) {
+        Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
+        if (vertex && p[2] != 0.0)
             vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
     }
     vz_.plineEnd(e);

@@ -1,10 +1,38 @@
 """Reads a DXF file with ezdxf, an independent DXF library, and prints what it finds, one item a line with
 tab-separated fields, so that the plug-in tests compare the writer's files with a second reading of the
 format. Reals are printed with repr (they read back exactly)."""
+import re
 import sys
 
 import ezdxf
 from ezdxf import bbox
+
+
+ESCAPE = re.compile(r'\\U\+([0-9A-Fa-f]{4})')
+
+
+def unescaped(text):
+    """The text as CAD programs read it: each escape \\U+XXXX of a file before release 2007 is the UTF-16 code
+    XXXX (two of them the halves of a character beyond the first 65,536). ezdxf 0.18 leaves them as written."""
+    if not text or '\\U+' not in text:
+        return text
+    units = ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+    return units.encode('utf-16-le', 'surrogatepass').decode('utf-16-le', 'replace')
+
+
+def decode_escapes(doc):
+    """Decodes the escapes of the names of the layer, linetype and text style tables, of the names entities
+    refer to them by and of the texts, so that the audit and the rows see the names a CAD program sees."""
+    for table in (doc.layers, doc.linetypes, doc.styles):
+        entries = list(table.entries.values())
+        table.entries.clear()
+        for entry in entries:
+            entry.dxf.name = unescaped(entry.dxf.name)
+            table.entries[table.key(entry.dxf.name)] = entry
+    for e in doc.entitydb.values():
+        for name in ('layer', 'linetype', 'style', 'text'):
+            if e.dxf.is_supported(name) and e.dxf.hasattr(name):
+                e.dxf.set(name, unescaped(e.dxf.get(name)))
 
 
 def r(v):
@@ -69,6 +97,7 @@ def entity_lines(tag, owner, e):
 
 def main():
     doc = ezdxf.readfile(sys.argv[1])
+    decode_escapes(doc)
     auditor = doc.audit()
     out = [['VERSION', doc.dxfversion, doc.encoding]]
     out.append(['AUDIT', str(len(auditor.errors))])
