@@ -1,6 +1,7 @@
 """Reads a DXF file with ezdxf, an independent DXF library, and prints what it finds, one item a line with
 tab-separated fields, so that the plug-in tests compare the writer's files with a second reading of the
 format. Reals are printed with repr (they read back exactly)."""
+import io
 import re
 import sys
 
@@ -20,19 +21,13 @@ def unescaped(text):
     return units.encode('utf-16-le', 'surrogatepass').decode('utf-16-le', 'replace')
 
 
-def decode_escapes(doc):
-    """Decodes the escapes of the names of the layer, linetype and text style tables, of the names entities
-    refer to them by and of the texts, so that the audit and the rows see the names a CAD program sees."""
-    for table in (doc.layers, doc.linetypes, doc.styles):
-        entries = list(table.entries.values())
-        table.entries.clear()
-        for entry in entries:
-            entry.dxf.name = unescaped(entry.dxf.name)
-            table.entries[table.key(entry.dxf.name)] = entry
-    for e in doc.entitydb.values():
-        for name in ('layer', 'linetype', 'style', 'text'):
-            if e.dxf.is_supported(name) and e.dxf.hasattr(name):
-                e.dxf.set(name, unescaped(e.dxf.get(name)))
+def read_decoded(path):
+    """The file as a CAD program reads it: its Windows-1252 text with the escapes decoded in every value,
+    names included (ezdxf would take an escaped layer name for one that holds a backslash)."""
+    with open(path, 'rb') as f:
+        text = f.read().decode('cp1252', 'replace')
+    lines = [unescaped(line) for line in text.splitlines()]
+    return ezdxf.read(io.StringIO('\n'.join(lines) + '\n'))
 
 
 def r(v):
@@ -96,8 +91,7 @@ def entity_lines(tag, owner, e):
 
 
 def main():
-    doc = ezdxf.readfile(sys.argv[1])
-    decode_escapes(doc)
+    doc = read_decoded(sys.argv[1])
     auditor = doc.audit()
     out = [['VERSION', doc.dxfversion, doc.encoding]]
     out.append(['AUDIT', str(len(auditor.errors))])
