@@ -19,6 +19,26 @@ constexpr size_t kMaxValueLength = 4095;
 // counter-clockwise there turns clockwise in the drawing: its bulge changes sign.
 double BulgeSign(const DxfPoint& extrusion) { return extrusion[2] < 0.0 ? -1.0 : 1.0; }
 
+bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
+    constexpr double kSame = 1e-7;
+    return std::fabs(a[0] - b[0]) <= kSame && std::fabs(a[1] - b[1]) <= kSame && std::fabs(a[2] - b[2]) <= kSame;
+}
+
+// Whether a cubic spline is a periodic one as files write it: its last three control points repeat its
+// first three and its knots are not clamped at either end, so that the curve closes on itself smoothly. The
+// engine's closed B-spline of the other control points draws it; the open one of all of them would not.
+bool IsWrappedPeriodic(const CDxfEntSpline& r) {
+    const std::vector<DxfPoint>& p = r.m_ctrlPoints;
+    const std::vector<double>& t = r.m_knots;
+    const size_t n = p.size();
+    if (n < 7 || t.size() != n + 4 || !(t[0] < t[3]) || !(t[n] < t[n + 3]))
+        return false;
+    for (size_t k = 0; k < 3; ++k)
+        if (!SamePoint(p[k], p[n - 3 + k]))
+            return false;
+    return true;
+}
+
 }  // namespace dxf_import_shapes
 
 using namespace vzapi;
@@ -90,7 +110,7 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
         ConvertSplineCurve(r, block);
         return;
     }
-    const bool closed = r.m_flagBits[0];
+    bool closed = r.m_flagBits[0];
     std::vector<DxfPoint> points;
     const DxfSplineForm form = BezierSplinePoints(r, &points);
     if (form == DxfSplineForm::kBezier) {
@@ -114,11 +134,18 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
         return;
     }
     const bool straight = form == DxfSplineForm::kStraight;
+    if (!straight) {
+        points = r.m_ctrlPoints;
+        if (IsWrappedPeriodic(r)) {
+            points.resize(points.size() - 3);
+            closed = true;
+        }
+    }
     Handle e = vz_.blockAddPolyline(block, straight ? 0 : 6, closed ? 1 : 0, 0);
     if (!e)
         return;
     ApplyEntityProperties(e, r);
-    for (const DxfPoint& p : straight ? points : r.m_ctrlPoints) {
+    for (const DxfPoint& p : points) {
         Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
         if (vertex)
             vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);

@@ -98,6 +98,13 @@ TEST_F(DxfSplineRoundTripTest, SplinesArriveAndSaveAsTheirCurves) {
                     EXPECT_NEAR(got[i][0], drawn[i][0], 1e-7 * (1 + size)) << "vertex " << i;
                     EXPECT_NEAR(got[i][1], drawn[i][1], 1e-7 * (1 + size)) << "vertex " << i;
                 }
+                // A periodic spline as files write it (its first three control points again at its end, knots
+                // even and not clamped): the engine's closed B-spline of the others, which is its curve.
+                if (f.name == "qcad_entities_utf8.dxf" && handle == "123") {
+                    EXPECT_TRUE(vzPropGetBool(e, VZ_PROP_PLINE_CLOSED));
+                    EXPECT_EQ(vzPropGetInt(e, VZ_PROP_PLINE_NVERS), 7);
+                    EXPECT_LE(deviation, 1e-3 * size) << "size " << size;
+                }
             } else if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_BEZIER) {
                 // A chain of Bezier curves: the engine's own curve, saved as it draws it.
                 EXPECT_GE(count, controls);
