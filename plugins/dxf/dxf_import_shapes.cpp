@@ -145,6 +145,11 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
     if (!e)
         return;
     ApplyEntityProperties(e, r);
+    // A curve in one horizontal plane lies at that height as a whole, so that what the engine draws of it
+    // (and exports) is there too.
+    const double z = points[0][2];
+    if (!straight && z != 0.0 && std::all_of(points.begin(), points.end(), [z](const DxfPoint& p) { return p[2] == z; }))
+        SetZ(e, z);
     for (const DxfPoint& p : points) {
         Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
         if (vertex)

@@ -109,8 +109,9 @@ def make(path):
     r.dxf.flags = planar | 4
     # Degree 5, planar.
     msp.add_open_spline([(70, 0), (72, 12), (80, -6), (86, 14), (92, -2), (96, 10), (100, 0)], degree=5).dxf.flags = planar
-    # A planar cubic: the engine's own B-spline polyline, exported as the engine draws it.
-    msp.add_open_spline([(0, -30), (5, -20), (10, -40), (15, -20), (20, -40), (25, -30)], degree=3).dxf.flags = planar
+    # A planar cubic at a height of 4: the engine's own B-spline polyline, exported as the engine draws it.
+    msp.add_open_spline([(0, -30, 4), (5, -20, 4), (10, -40, 4), (15, -20, 4), (20, -40, 4), (25, -30, 4)],
+                        degree=3).dxf.flags = planar
     doc.saveas(path)
 
 

@@ -94,9 +94,12 @@ TEST_F(DxfSplineRoundTripTest, SplinesArriveAndSaveAsTheirCurves) {
                 const std::vector<std::array<double, 3>>& got = vertices[handle];
                 ASSERT_GT(drawn.size(), 2 * controls);
                 ASSERT_EQ(got.size(), drawn.size());
+                // At the height of the spline's plane (its first control point's).
+                const double z = vzPropGetFloat(vzPlineGetFirstVer(e), VZ_PROP_VER_Z);
                 for (size_t i = 0; i < got.size(); ++i) {
                     EXPECT_NEAR(got[i][0], drawn[i][0], 1e-7 * (1 + size)) << "vertex " << i;
                     EXPECT_NEAR(got[i][1], drawn[i][1], 1e-7 * (1 + size)) << "vertex " << i;
+                    EXPECT_EQ(got[i][2], z) << "vertex " << i;
                 }
                 // A periodic spline as files write it (its first three control points again at its end, knots
                 // even and not clamped): the engine's closed B-spline of the others, which is its curve.
