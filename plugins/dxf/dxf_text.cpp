@@ -124,22 +124,22 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         // One character, or the two halves of one beyond the first 65,536, as a whole or not at all.
-        std::string piece;
+        std::string bytes;
         const unsigned char byte = WideCharToAnsi(c);
         if (c == u'\\' && StartsEscape(text, i)) {
-            AppendEscape(piece, c);  // the backslash itself, or readers would take what follows for an escape
+            AppendEscape(bytes, c);  // the backslash itself, or readers would take what follows for an escape
         } else if (byte != '?' || c == u'?') {
-            piece += static_cast<char>(byte);
+            bytes += static_cast<char>(byte);
         } else {
             // A character the code page lacks, as readers since release 2000 decode it; one beyond the
             // first 65,536 as its UTF-16 halves, an escape each.
-            AppendEscape(piece, c);
+            AppendEscape(bytes, c);
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-                AppendEscape(piece, text[++i]);
+                AppendEscape(bytes, text[++i]);
         }
-        if (out.size() + piece.size() > limit)
+        if (out.size() + bytes.size() > limit)
             break;
-        out += piece;
+        out += bytes;
     }
     return out;
 }
