@@ -378,7 +378,8 @@ private:
     // How the entity goes into the file. A polyline fitted to a curve goes in as the curve the engine draws:
     // the file's polylines would show its vertices joined by straight lines.
     Way WayOfEntity(void* e, int type) {
-        if (type == VZ_ENT_POLYLINE && vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0)
+        if (type == VZ_ENT_POLYLINE && vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 &&
+            vz_.propGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
             return Way::Drawn;
         return WayOf(type);
     }

@@ -92,12 +92,25 @@ EngineEntities EntitiesOf(HANDLE drawing) {
 std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) {
     std::map<std::string, int> counts;
     ownBlocks = 0;
+    // What the engine draws of an entity: one chain as a record of its own, several through a block.
+    auto countDrawn = [&](HANDLE e) {
+        const int chains = vzExpEntity(e, -1, 1, 0);
+        if (chains > 1) {
+            ++counts["INSERT"], ++ownBlocks;
+        } else if (chains == 1) {
+            const int points = vzExpGetPline(0);
+            ++counts[points == 1 ? "POINT" : points == 2 ? "LINE" : "POLYLINE"];
+        }
+    };
     auto count = [&](HANDLE block) {
         for (HANDLE e = vzBlockGetFirstEnt(block); e; e = vzBlockGetNextEnt(block, e)) {
             switch (vzPropGetInt(e, VZ_PROP_ENT_TYPE)) {
             case VZ_ENT_LINE: ++counts["LINE"]; break;
             case VZ_ENT_POLYLINE:
-                if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
+                // A polyline fitted to a curve goes in as the curve the engine draws.
+                if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2 && vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0)
+                    countDrawn(e);
+                else if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
                     ++counts["POLYLINE"];
                 break;
             case VZ_ENT_ELLIPSE:
@@ -126,16 +139,9 @@ std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) 
                 if (vzExpEntity(e, -1, 1, 0) > 0)
                     ++counts["DIMENSION"], ++ownBlocks;
                 break;
-            default: {
-                const int chains = vzExpEntity(e, -1, 1, 0);
-                if (chains > 1) {
-                    ++counts["INSERT"], ++ownBlocks;
-                } else if (chains == 1) {
-                    const int points = vzExpGetPline(0);
-                    ++counts[points == 1 ? "POINT" : points == 2 ? "LINE" : "POLYLINE"];
-                }
+            default:
+                countDrawn(e);
                 break;
-            }
             }
         }
     };
