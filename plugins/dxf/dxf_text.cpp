@@ -94,6 +94,18 @@ bool StartsEscape(std::u16string_view text, size_t i) {
     return false;
 }
 
+// Whether an escape "\\U+XXXX" starts at `i` of a text DxfText wrote, and the code it holds.
+bool IsEscapeAt(std::string_view text, size_t i) {
+    return text.size() - i >= 7 && text.compare(i, 3, "\\U+") == 0 && IsHexDigit(static_cast<unsigned char>(text[i + 3])) &&
+           IsHexDigit(static_cast<unsigned char>(text[i + 4])) && IsHexDigit(static_cast<unsigned char>(text[i + 5])) &&
+           IsHexDigit(static_cast<unsigned char>(text[i + 6]));
+}
+char16_t EscapeCode(std::string_view text, size_t i) {
+    unsigned code = 0;
+    std::from_chars(text.data() + i + 3, text.data() + i + 7, code, 16);
+    return static_cast<char16_t>(code);
+}
+
 void AppendEscape(std::string& out, char16_t c) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     out += "\\U+";
@@ -121,6 +133,7 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
     const size_t limit = DxfTextLimit(kind);
     std::string out;
     out.reserve(std::min(text.size(), limit));
+    size_t units = 0;  // UTF-16 units written, an escape counting one
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         // One character, or the two halves of one beyond the first 65,536, as a whole or not at all.
@@ -137,27 +150,26 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
                 AppendEscape(bytes, text[++i]);
         }
-        if (out.size() + bytes.size() > limit)
+        const size_t more = bytes.size() == 14 ? 2 : 1;  // two escapes: the halves of one character
+        if (units + more > limit)
             break;
+        units += more;
         out += bytes;
     }
     return out;
 }
 
-size_t DxfTextHead(std::string_view text, size_t size) {
-    if (size >= text.size())
-        return text.size();
-    // An escape that the cut would split goes whole.
-    for (size_t back = 1; back < 7 && back <= size; ++back)
-        if (text.compare(size - back, 3, "\\U+") == 0) {
-            size -= back;
-            break;
-        }
-    // So does the first half of a character whose second half would go.
-    if (size >= 7 && text.compare(size - 7, 3, "\\U+") == 0 && text.compare(size, 3, "\\U+") == 0) {
-        const char c = text[size - 4], d = text[size - 3];
-        if ((c == 'D' || c == 'd') && (d == '8' || d == '9' || d == 'A' || d == 'B'))
-            size -= 7;
+size_t DxfTextHead(std::string_view text, size_t units) {
+    size_t i = 0;
+    size_t firstHalf = std::string_view::npos;  // where the last unit taken starts, when it is a first half
+    for (size_t n = 0; i < text.size() && n < units; ++n) {
+        const bool escape = IsEscapeAt(text, i);
+        const char16_t code = escape ? EscapeCode(text, i) : 0;
+        firstHalf = code >= 0xD800 && code <= 0xDBFF ? i : std::string_view::npos;
+        i += escape ? 7 : 1;
     }
-    return size;
+    // A first half whose second half would go goes too.
+    if (firstHalf != std::string_view::npos && i < text.size() && IsEscapeAt(text, i))
+        return firstHalf;
+    return i;
 }

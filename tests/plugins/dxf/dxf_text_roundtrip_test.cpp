@@ -72,7 +72,7 @@ bool OutsideWindows1252(const std::u16string& text) {
 class DxfTextRoundTripTest : public DxfTest {
 protected:
     // Saves the drawing, reads it with ezdxf and opens it again: every text and layer name of the drawing
-    // comes back as it was (a text of the file's longest length at least its start). The texts in characters
+    // comes back as it was (a text longer than the file holds its start). The texts in characters
     // outside Windows-1252.
     int ExpectRoundTrip() {
         const std::map<std::string, std::u16string> before = TextsById(drawing);
@@ -87,8 +87,8 @@ protected:
             ++compared;
             const std::u16string read = FromUtf8(r[kOwn]);
             outside += OutsideWindows1252(it->second) ? 1 : 0;
-            // The file's texts hold at most 499 bytes: a longer one keeps its start.
-            if (it->second.size() * 7 < 499)
+            // The file's texts hold at most 499 characters: a longer one keeps its start.
+            if (it->second.size() <= 499)
                 EXPECT_EQ(r[kOwn], ToUtf8(it->second.c_str())) << "text " << r[kHandle];
             else
                 EXPECT_EQ(it->second.compare(0, read.size(), read), 0) << "text " << r[kHandle];
@@ -106,7 +106,7 @@ protected:
         for (const auto& [id, text] : before) {
             const auto it = after.find(id);
             EXPECT_NE(it, after.end()) << "text " << id;
-            if (it != after.end() && text.size() * 7 < 499)
+            if (it != after.end() && text.size() <= 499)
                 EXPECT_EQ(ToUtf8(it->second.c_str()), ToUtf8(text.c_str())) << "text " << id;
         }
         const std::set<std::u16string> layersAfter = LayerNames(drawing);
@@ -141,9 +141,12 @@ TEST_F(DxfTextRoundTripTest, CyrillicGreekChineseAndFacesInTextsAndLayerNames) {
         u"\u6f22\u5b57 \U0001F600",         // 漢字 and a face beyond the first 65,536 characters
         u"\\U+0041 as written",             // no escape: a backslash and what follows
     };
+    // A text of as many Cyrillic letters as the file's longest text holds, each written as a 7-byte escape.
+    const std::u16string longest(499, u'\u0416');
     std::vector<HANDLE> made;
-    for (const char16_t* text : texts) {
-        HANDLE t = vzBlockAddText2(model, text, 0, 0, 0, 2.5, 1, 0, 0);
+    for (const std::u16string& text : {std::u16string(texts[0]), std::u16string(texts[1]), std::u16string(texts[2]),
+                                      std::u16string(texts[3]), longest}) {
+        HANDLE t = vzBlockAddText2(model, text.c_str(), 0, 0, 0, 2.5, 1, 0, 0);
         ASSERT_NE(t, nullptr);
         vzPropPutHandle(t, VZ_PROP_ENT_LAYER, layer);
         made.push_back(t);
@@ -157,7 +160,7 @@ TEST_F(DxfTextRoundTripTest, CyrillicGreekChineseAndFacesInTextsAndLayerNames) {
     EXPECT_NE(bytes.find("\\U+6F22\\U+5B57 \\U+D83D\\U+DE00"), std::string::npos);
     EXPECT_NE(bytes.find("\\U+005CU+0041 as written"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n\\U+0421\\U+043B\\U+043E\\U+0439_\\U+0394_\\U+6728\r\n"), std::string::npos);
-    EXPECT_EQ(ExpectRoundTrip(), 3);
+    EXPECT_EQ(ExpectRoundTrip(), 4);
 }
 
 }  // namespace dxf_text_roundtrip_test

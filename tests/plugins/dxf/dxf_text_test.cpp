@@ -108,20 +108,30 @@ TEST(DxfTextTest, LongTextsAreCutAtTheirLimit) {
     EXPECT_EQ(DxfText(longText, DxfTextKind::Text), std::string(499, 'a'));
     EXPECT_EQ(DxfText(longText, DxfTextKind::Description), std::string(499, 'a'));
     EXPECT_EQ(DxfText(longText, DxfTextKind::Handle), std::string(30, 'a'));
-    // A character outside the code page counts the seven bytes of its escape; the text is cut before the
+    // A character outside the code page counts one, as readers decode its escape; the text is cut before the
     // character that would cross the limit, never inside an escape nor between the halves of a character.
     std::string omegas;
-    for (int i = 0; i < 71; ++i)
+    for (int i = 0; i < 499; ++i)
         omegas += "\\U+03A9";
-    EXPECT_EQ(DxfText(std::u16string(300, u'\u03a9'), DxfTextKind::Text), omegas);
-    std::u16string faces = u"a";
-    std::string written = "a";
-    for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(DxfText(std::u16string(600, u'\u03a9'), DxfTextKind::Text), omegas);
+    std::u16string faces = u"ab";
+    std::string written = "ab";
+    for (int i = 0; i < 300; ++i) {
         faces += u"\U0001F600";
-        if (i < 35)
-            written += "\\U+D83D\\U+DE00";
+        if (i < 248)
+            written += "\\U+D83D\\U+DE00";  // 2 + 248 * 2 = 498 units: the next face would make 500
     }
     EXPECT_EQ(DxfText(faces, DxfTextKind::Text), written);
+    EXPECT_EQ(DxfText(faces.substr(1), DxfTextKind::Text), "b" + written.substr(2) + "\\U+D83D\\U+DE00");
+
+    // A head of a written name, in units: an escape whole or not at all, a character's halves both or neither.
+    const std::string name = "AB\\U+0416\\U+D83D\\U+DE00C";
+    EXPECT_EQ(DxfTextHead(name, 2), 2u);
+    EXPECT_EQ(DxfTextHead(name, 3), 9u);
+    EXPECT_EQ(DxfTextHead(name, 4), 9u);   // not the first half alone
+    EXPECT_EQ(DxfTextHead(name, 5), 23u);
+    EXPECT_EQ(DxfTextHead(name, 6), name.size());
+    EXPECT_EQ(DxfTextHead(name, 99), name.size());
 }
 
 }  // namespace dxf_text_test
