@@ -69,6 +69,16 @@ inline VzEngineCalls LinkedEngine() {
     c.hatchBoundPoint = &vzHatchBoundPoint;
     c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
     c.hatchBoundEnd = &vzHatchBoundEnd;
+    c.hatchSetPattern = &vzHatchSetPattern;
+    c.blockAddDimLin = &vzBlockAddDimLin;
+    c.blockAddDimAli = &vzBlockAddDimAli;
+    c.blockAddDimAng = &vzBlockAddDimAng;
+    c.blockAddDimAng2 = &vzBlockAddDimAng2;
+    c.blockAddDimRad = &vzBlockAddDimRad;
+    c.blockAddDimDia = &vzBlockAddDimDia;
+    c.blockAddDimOrd = &vzBlockAddDimOrd;
+    c.drwAddDimStyle = &vzDrwAddDimStyle;
+    c.drwGetObjectByName = &vzDrwGetObjectByName;
     return c;
 }
 

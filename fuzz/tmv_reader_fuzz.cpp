@@ -50,12 +50,16 @@ VzEngineCalls StandInEngine() {
     SetStandIn(c.bezierAddVer), SetStandIn(c.bezierSetVerPrm), SetStandIn(c.bezierEnd), SetStandIn(c.blkRefAddAtt);
     SetStandIn(c.blkRefGetAtt), SetStandIn(c.blockAddHatch), SetStandIn(c.hatchBoundStart);
     SetStandIn(c.hatchBoundPoint), SetStandIn(c.hatchBoundEndLoop), SetStandIn(c.hatchBoundEnd);
+    SetStandIn(c.hatchSetPattern);
     SetStandIn(c.drwGetObjectByID), SetStandIn(c.drwGetObjectByName), SetStandIn(c.blockAddXline2P);
     SetStandIn(c.blockAddArcText), SetStandIn(c.blockAddTextWin2), SetStandIn(c.blockAddRect);
     SetStandIn(c.blockAddImageRef), SetStandIn(c.drwAddImage), SetStandIn(c.blockSetViewRect);
     SetStandIn(c.blockSetViewRect2), SetStandIn(c.blockUpdate), SetStandIn(c.entXData);
     SetStandIn(c.drwAddBlockPaper), SetStandIn(c.drwAddDimStyle), SetStandIn(c.blockSortEnts);
     SetStandIn(c.drwClearXData), SetStandIn(c.blockAddXref);
+    SetStandIn(c.blockAddDimLin), SetStandIn(c.blockAddDimAli), SetStandIn(c.blockAddDimAng);
+    SetStandIn(c.blockAddDimAng2), SetStandIn(c.blockAddDimRad), SetStandIn(c.blockAddDimDia);
+    SetStandIn(c.blockAddDimOrd);
     return c;
 }
 

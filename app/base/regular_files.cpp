@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,26 +76,6 @@ const QString kNonRegulier = QStringLiteral(
 const QString kInterdit = QStringLiteral(
     "Le fichier est en lecture seule ou appartient à un autre utilisateur : vous n'avez pas le droit de le "
     "modifier.");
-
-// Bytes of the target's name kept in the temporary name, which stays within the system's 255 bytes.
-constexpr qsizetype kNomMax = 200;
-
-// The temporary name beside chemin: ".<name>.tmp-<8 hex digits>", the name cut, when long, at a character
-// boundary.
-QByteArray NomTemporaire(const QByteArray& chemin) {
-    const QByteArray dossier = DossierDe(chemin);
-    QByteArray nom = chemin.mid(dossier.size());
-    if (nom.size() > kNomMax) {
-        nom.truncate(kNomMax);
-        // Continuation bytes of UTF-8 and the lead byte of the character they belong to go.
-        while (!nom.isEmpty() && (uchar(nom.back()) & 0xC0) == 0x80)
-            nom.chop(1);
-        if (!nom.isEmpty() && uchar(nom.back()) >= 0xC0)
-            nom.chop(1);
-    }
-    return dossier + '.' + nom + ".tmp-" +
-           QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
-}
 
 }  // namespace regular_files_detail
 
@@ -203,6 +182,24 @@ bool CibleNonReguliere(const QString& fichier) {
     return !regular_files_detail::CheminEcriture(fichier, chemin);
 }
 
+namespace regular_files_detail {
+
+// Why a writer refuses the target cible (bytes), or empty when it may be written.
+QString RefusOctets(const QByteArray& cible) {
+    QByteArray chemin;
+    if (!CheminEcritureOctets(cible, chemin))
+        return kNonRegulier;
+    if (!PeutEcrire(chemin))
+        return kInterdit;
+    return QString();
+}
+
+}  // namespace regular_files_detail
+
+QString RefusEcriture(const QString& fichier) {
+    return regular_files_detail::RefusOctets(QFile::encodeName(fichier));
+}
+
 FichierSur::FichierSur(const QString& cible) : cible_(cible) {}
 
 FichierSur::~FichierSur() { Jette(); }
@@ -216,12 +213,21 @@ void FichierSur::Echec(const QString& raison) {
 }
 
 void FichierSur::Jette() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!temp_.isEmpty())
-        ::unlink(temp_.constData());
-    temp_.clear();
+    if (temp_.fd >= 0)
+        ::close(temp_.fd);
+    if (!temp_.unnamed && !temp_.path.empty())
+        ::unlink(temp_.path.c_str());
+    temp_ = SaveTemporary();
+    acheve_ = false;
+}
+
+QString FichierSur::cheminLecture() const {
+    if (temp_.fd >= 0) {
+        const QString lien = QStringLiteral("/proc/self/fd/%1").arg(temp_.fd);
+        if (::access(QFile::encodeName(lien).constData(), R_OK) == 0)
+            return lien;
+    }
+    return temp_.unnamed ? QString() : QFile::decodeName(QByteArray::fromStdString(temp_.path));
 }
 
 bool FichierSur::open(OpenMode mode) {
@@ -246,23 +252,17 @@ bool FichierSur::open(OpenMode mode) {
         raison_ = kInterdit;
         return false;
     }
-    for (int essai = 0; essai < 64 && fd_ < 0; ++essai) {
-        const QByteArray nom = NomTemporaire(chemin_);
-        // 0666: the process's umask gives a new file its usual permissions.
-        fd_ = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
-            temp_ = nom;
-        else if (errno != EEXIST)
-            break;
-    }
-    if (fd_ < 0) {
+    // Without a name while it is written where the file system allows it, else under a name that the next
+    // save of the target clears if this process is killed first.
+    if (!CreateSaveTemporary(chemin_.toStdString(), false, false, temp_)) {
         raison_ = RaisonSysteme(errno);
+        temp_ = SaveTemporary();
         return false;
     }
     // A file written over an existing one keeps that file's permissions.
     struct stat st {};
     if (::stat(chemin_.constData(), &st) == 0)
-        ::fchmod(fd_, st.st_mode & 07777);
+        ::fchmod(temp_.fd, st.st_mode & 07777);
     // Every write goes to the file at once: nothing is held back to fail unseen later.
     return QIODevice::open(mode | Unbuffered);
 }
@@ -278,12 +278,12 @@ bool FichierSur::seek(qint64 pos) {
 qint64 FichierSur::readData(char*, qint64) { return -1; }
 
 qint64 FichierSur::writeData(const char* data, qint64 size) {
-    if (echec_ || fd_ < 0)
+    if (echec_ || acheve_ || temp_.fd < 0)
         return -1;
     const qint64 debut = pos();
     qint64 fait = 0;
     while (fait < size) {
-        const ssize_t n = ::pwrite(fd_, data + fait, size_t(size - fait), off_t(debut + fait));
+        const ssize_t n = ::pwrite(temp_.fd, data + fait, size_t(size - fait), off_t(debut + fait));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -304,33 +304,42 @@ void FichierSur::close() {
         QIODevice::close();
 }
 
-bool FichierSur::commit() {
-    using namespace regular_files_detail;
-    if (!isOpen() || fd_ < 0) {
+bool FichierSur::acheve() {
+    if (acheve_)
+        return !echec_;
+    if (!isOpen() || temp_.fd < 0) {
         if (raison_.isEmpty())
             raison_ = QStringLiteral("Le fichier n'est pas ouvert.");
         return false;
     }
-    // On the disk and closed without a fault before it takes the target's place.
-    if (!echec_ && ::fsync(fd_) != 0)
+    acheve_ = true;
+    // On the disk and closed without a fault, and named beside the target, before it takes its place.
+    if (!echec_ && ::fsync(temp_.fd) != 0)
         Echec(RaisonSysteme(errno));
-    const int fd = std::exchange(fd_, -1);
+    if (!echec_ && !NameSaveTemporary(temp_))
+        Echec(RaisonSysteme(errno));
+    const int fd = std::exchange(temp_.fd, -1);
     if (::close(fd) != 0)
         Echec(RaisonSysteme(errno));
+    return !echec_;
+}
+
+bool FichierSur::commit() {
+    using namespace regular_files_detail;
+    if (!acheve() && !isOpen())
+        return false;
     // What took the target's place since the opening is not replaced either.
-    QByteArray fin;
-    if (!echec_ && !CheminEcritureOctets(chemin_, fin)) {
-        refuse_ = true;
-        Echec(kNonRegulier);
+    if (!echec_) {
+        const QString refus = RefusOctets(chemin_);
+        if (!refus.isEmpty()) {
+            refuse_ = true;
+            Echec(refus);
+        }
     }
-    if (!echec_ && !PeutEcrire(chemin_)) {
-        refuse_ = true;
-        Echec(kInterdit);
-    }
-    if (!echec_ && ::rename(temp_.constData(), chemin_.constData()) != 0)
+    if (!echec_ && ::rename(temp_.path.c_str(), chemin_.constData()) != 0)
         Echec(RaisonSysteme(errno));
     if (!echec_)
-        temp_.clear();
+        temp_ = SaveTemporary();
     Jette();
     QIODevice::close();
     return !echec_;
@@ -339,13 +348,9 @@ bool FichierSur::commit() {
 bool RemplaceFichier(const QString& fait, const QString& cible, QString* raison) {
     using namespace regular_files_detail;
     QByteArray chemin;
-    QString pourquoi;
+    QString pourquoi = RefusEcriture(cible);
     const QByteArray source = QFile::encodeName(fait);
-    if (!CheminEcriture(cible, chemin)) {
-        pourquoi = kNonRegulier;
-    } else if (!PeutEcrire(chemin)) {
-        pourquoi = kInterdit;
-    } else {
+    if (pourquoi.isEmpty() && CheminEcriture(cible, chemin)) {
         struct stat st {};
         if (::stat(chemin.constData(), &st) == 0)
             ::chmod(source.constData(), st.st_mode & 07777);

@@ -21,6 +21,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "foundation/save_temporaries.h"
+
 // Opens fichier for reading into file (which takes the descriptor; file's own name is left empty). False
 // when it cannot be opened or is not a regular file.
 bool OuvreFichierRegulier(QFile& file, const QString& fichier);
@@ -42,6 +44,11 @@ QImage LitImageFichier(const QString& fichier, const char* format = nullptr, boo
 // folder, a link that goes round in a loop. A missing file is no such thing.
 bool CibleNonReguliere(const QString& fichier);
 
+// Why a writer would refuse to write fichier, checked as FichierSur checks it (not a regular file, or not
+// the user's to write: read-only, another user's, as the system decides for the effective user); empty
+// when it may be written (a missing file may).
+QString RefusEcriture(const QString& fichier);
+
 // Why a write failed, for the user: a French sentence for the system's error number (errno).
 QString RaisonSysteme(int erreur);
 
@@ -49,9 +56,12 @@ QString RaisonSysteme(int erreur);
 // of the toolkit and of the image library write into (write, seek, pos, size). open() (write only) follows
 // the target's links to the file at their end and refuses, touching nothing, a target that is not a
 // regular file or that the user may not write; every write goes to the file at once, and the first that
-// fails makes the file fail from then on. commit() syncs the file to the disk, closes it, checks the
-// target again and renames the file over it; a file closed, cancelled or dropped without a commit is
-// removed, and the target stays as it was.
+// fails makes the file fail from then on. The file has no name while it is written where the file system
+// allows it (else a name that the next save of the target clears once this process has ended: see
+// foundation/save_temporaries.h, shared with the engine's writer), so that a process killed meanwhile
+// leaves nothing. commit() syncs the file to the disk, names it, closes it, checks the target again and
+// renames the file over it; a file closed, cancelled or dropped without a commit is removed, and the
+// target stays as it was.
 class FichierSur : public QIODevice {
 public:
     explicit FichierSur(const QString& cible);
@@ -60,8 +70,15 @@ public:
     FichierSur& operator=(const FichierSur&) = delete;
 
     bool open(OpenMode mode) override;
+    // The first half of commit(), for a caller that puts several files in place together: the file synced
+    // to the disk, named beside its target and closed; no more can be written. False when any of it, or
+    // a write before, failed.
+    bool acheve();
     // True when the file is now the target, whole.
     bool commit();
+    // A path through which the file being written can be read while it is open ("/proc/self/fd/N": short,
+    // whatever the target's path), or its own name where there is no such path; empty when neither.
+    QString cheminLecture() const;
     // The write is abandoned: commit() then fails and the target stays.
     void cancelWriting();
     // Closing without a commit drops the file.
@@ -72,6 +89,8 @@ public:
     const QString& Raison() const { return raison_; }
     // The path the data goes to (the file at the end of the target's links), once opened.
     QString fileName() const;
+    // The target as given.
+    const QString& Cible() const { return cible_; }
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return taille_; }
@@ -86,9 +105,9 @@ private:
     void Jette();
 
     QString cible_;
-    QByteArray chemin_;  // the file replaced
-    QByteArray temp_;    // the file written
-    int fd_ = -1;
+    QByteArray chemin_;   // the file replaced
+    SaveTemporary temp_;  // the file written
+    bool acheve_ = false;
     qint64 taille_ = 0;
     bool refuse_ = false;
     bool echec_ = false;

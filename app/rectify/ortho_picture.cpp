@@ -190,6 +190,18 @@ OrthoPicture::Format OrthoPicture::FormatOf(const QString& fileName) {
 }
 
 bool OrthoPicture::Save(const QString& fileName, const std::function<bool()>& pendant, QString* why) const {
+    FichierSur file(fileName);
+    if (!Write(file, pendant, why))
+        return false;
+    if (file.commit())
+        return true;
+    if (why != nullptr)
+        *why = file.Raison();
+    file.close();
+    return false;
+}
+
+bool OrthoPicture::Write(FichierSur& file, const std::function<bool()>& pendant, QString* why) const {
     auto fails = [why](const QString& reason) {
         if (why != nullptr)
             *why = reason;
@@ -197,20 +209,20 @@ bool OrthoPicture::Save(const QString& fileName, const std::function<bool()>& pe
     };
     if (IsNull())
         return fails(QStringLiteral("Il n'y a pas d'image à écrire."));
+    const QString fileName = file.Cible();
     const Format format = FormatOf(fileName);
     if (format == Format::Unknown)
         return fails(UnknownExtensionReason(fileName));
     const char* toolkit = ToolkitFormat(format);
     if (bitmap_ == nullptr && toolkit == nullptr)
         return fails(QStringLiteral("Le format TIF ne peut pas être écrit sans la bibliothèque d'images."));
-    // Written beside the target and put in its place when whole; a target that is no regular file (a pipe,
-    // a device) or that the user may not write is refused and left as it is.
-    FichierSur file(fileName);
+    // Written beside the target, to be put in its place when whole; a target that is no regular file (a
+    // pipe, a device) or that the user may not write is refused and left as it is.
     if (!file.open(QIODevice::WriteOnly))
         return fails(file.Raison());
     bool written = false, stopped = false;
     if (bitmap_ != nullptr) {
-        LibraryWrite write{file, pendant};
+        LibraryWrite write{file, pendant, {}};
         FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
         written = PhotoLibrary->SaveToHandle(LibraryFormat(format), bitmap_, &io, &write,
                                              format == Format::Png ? PNG_Z_BEST_SPEED : 0) &&
@@ -223,7 +235,7 @@ bool OrthoPicture::Save(const QString& fileName, const std::function<bool()>& pe
             writer.setQuality(85);
         written = writer.write(image_);
     }
-    if (written && file.commit())
+    if (written)
         return true;
     const QString reason = stopped                  ? QStringLiteral("L'enregistrement a été arrêté.")
                            : file.Raison().isEmpty() ? QStringLiteral("La bibliothèque d'images n'a pas pu écrire ce format.")

@@ -14,6 +14,7 @@
 #include "rectify/orthophoto_resample.h"
 
 struct FIBITMAP;
+class FichierSur;
 
 class OrthoPicture {
 public:
@@ -58,6 +59,10 @@ public:
     // the library), a target refused (not a regular file, not the user's to write), a failed or a stopped
     // write; why (when given) then gets the reason in French, for the user.
     bool Save(const QString& fileName, const std::function<bool()>& pendant = {}, QString* why = nullptr) const;
+    // The same into `file` (not yet opened; its target's extension gives the format), left written but not
+    // committed, for a caller that puts it in place with other files: false, with the file dropped and the
+    // reason in why, when it cannot be written.
+    bool Write(FichierSur& file, const std::function<bool()>& pendant = {}, QString* why = nullptr) const;
     // The reason given for a name whose extension is none of the formats' (French).
     static QString UnknownExtensionReason(const QString& fileName);
 

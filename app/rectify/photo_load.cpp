@@ -77,8 +77,17 @@ QSize TailleAnnoncee(const QString& file) {
 QString CheminTropLong(const QString& file) {
     if (file.size() <= kCheminImageMax)
         return QString();
-    return QStringLiteral("Le chemin '") + file + QStringLiteral("' est trop long (") + QString::number(file.size()) +
-           QStringLiteral(" caractères, ") + QString::number(kCheminImageMax) + QStringLiteral(" au plus).");
+    // The record counts 16-bit units, where a character beyond them (an emoji, say) takes two: the user is
+    // told characters, and the places they take when that differs.
+    const qsizetype caracteres = file.toUcs4().size();
+    const QString longueur =
+        caracteres == file.size()
+            ? QString::number(caracteres) + QStringLiteral(" caractères, ") + QString::number(kCheminImageMax) +
+                  QStringLiteral(" au plus")
+            : QString::number(caracteres) + QStringLiteral(" caractères qui occupent ") + QString::number(file.size()) +
+                  QStringLiteral(" places, ") + QString::number(kCheminImageMax) +
+                  QStringLiteral(" au plus ; certains caractères, comme les émojis, en occupent deux");
+    return QStringLiteral("Le chemin '") + file + QStringLiteral("' est trop long (") + longueur + QStringLiteral(").");
 }
 
 QString PhotoTropGrande(const QString& file, int64_t disponible) {

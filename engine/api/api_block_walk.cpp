@@ -16,12 +16,14 @@
 
 namespace {
 
-// While the walk skips (the engine default, global property 30 off), erased entities and clip rectangles
-// are passed over.
+// An entity a command is building is never walked over (writers walk blocks so); while the walk skips (the
+// engine default, global property 30 off), erased entities and clip rectangles are passed over too.
 bool WalkSkips(const CQyObject* item) {
+    const auto* e = static_cast<const VzDbEntity*>(item);
+    if (e->IsUnderConstruction())
+        return true;
     if (EngineGlobalProps().enumDeleted)
         return false;
-    const auto* e = static_cast<const VzDbEntity*>(item);
     return e->IsErased() || e->type == kEntTypeClipRect;
 }
 

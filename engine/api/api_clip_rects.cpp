@@ -135,9 +135,10 @@ VZ_API BOOL vzCRectsSave(HANDLE hDrw, HANDLE hCRect, const char16_t* szFileName)
         auto* active = static_cast<VzDbClipRect*>(d->CurrentClipRect());
         if (!active || active->IsErased())
             return 0;
-        // A name past the longest one a drawing keeps is refused rather than cut to another file's name.
-        const std::u16string_view name = HostText(szFileName, VzDrawing::kMaxFileName + 1);
-        if (name.empty() || name.size() > VzDrawing::kMaxFileName) {
+        // A name a drawing cannot keep whole is refused rather than cut to another file's name (a longer one
+        // is read far enough to be refused).
+        const std::u16string_view name = HostText(szFileName, VzDrawing::kMaxFileName + 5);
+        if (name.empty() || !VzDrawing::FileNameFits(name)) {
             SetErrorCode(kVzErrFileName);
             return 0;
         }

@@ -116,6 +116,14 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
             return 0;
         }
     }
+    if (!VzDrawing::FileNameFits(target)) {
+        // Refused before anything is written: the drawing would keep a cut name, another file's.
+        const std::u16string reason = DrawingNameTooLongText(target);
+        ReportFileFailure(reason, kVzErrSave);
+        VzMessageBox(parent, FormatDialogText(DialogText(u"CANT_FILE_SAVE"), {target}) + u"\n" + reason,
+                     EngineGlobals().appName, MB_OK | MB_ICONERROR);
+        return 0;
+    }
     std::u16string error;
     if (SaveDrawingWithBackup(*drawing, target, makeBackup, preview.empty() ? nullptr : preview.data(),
                               preview.size(), &error)) {
@@ -154,8 +162,8 @@ int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name, VzWindow* 
     }
     std::u16string error;
     if (drawing->LoadFile(file, &error, nullptr, false)) {
-        // The file loaded goes first in the recent-files list.
-        MruAddFile(EngineMruList(), file, drawing->recentFiles);
+        // The file loaded (the drawing is named after it) goes first in the recent-files list.
+        MruAddFile(EngineMruList(), drawing->GetFileName(), drawing->recentFiles);
         if (view) {
             ShowLoadedDrawing(view, drawing);
             FireDrawingLoaded(drawing, view);
@@ -240,10 +248,11 @@ VZ_API BOOL vzDrwInsert(HANDLE hDrw, const char16_t* szFileName, int Mode, HANDL
 namespace {
 
 // Starts a new drawing, from a template when the name is one of the engine's drawing files: the drawing is
-// emptied to its defaults, the template (when it reads) fills it, and the name becomes its file name either
-// way. Only the engine's own format is read: an import plug-in names the drawing after the file it imports
-// through this very call, and that file must not be read again. A template that does not read leaves the
-// new drawing empty, with the reader's message as the loader message.
+// emptied to its defaults, the template (when it reads) fills it, and the drawing is named after the file
+// read (a name written on Windows found with '/'), or else after the name. Only the engine's own format is
+// read: an import plug-in names the drawing after the file it imports through this very call, and that
+// file must not be read again. A template that does not read leaves the new drawing empty, with the
+// reader's message as the loader message.
 int32_t NewDrawing(VzDrawing* drawing, std::u16string_view name, VzWindow* view) {
     view = LiveView(view);
     if (view) {
@@ -254,10 +263,13 @@ int32_t NewDrawing(VzDrawing* drawing, std::u16string_view name, VzWindow* view)
     }
     drawing->ResetToDefaults();
     if (!name.empty()) {
+        // A template that reads leaves the drawing named after the file it found.
         std::u16string error;
-        if (IsNativeDrawingFile(name) && !drawing->LoadFile(name, &error, nullptr, false))
+        const bool loaded = IsNativeDrawingFile(name) && drawing->LoadFile(name, &error, nullptr, false);
+        if (!error.empty())
             SetLoaderMessage(error);
-        drawing->SetFileName(name);
+        if (!loaded)
+            drawing->SetFileName(name);
     }
     ShowLoadedDrawing(view, drawing);
     return 1;

@@ -151,8 +151,10 @@ bool IsLiveEntityOf(const VzDbEntity* e, const VzDbBlock* block) {
 }  // namespace
 
 VzDbEntity* CBaseCmd::BeginTempEntity(VzDbEntity* entity) {
-    if (entity)
+    if (entity) {
         entity->SetHiddenFlag(true);
+        entity->SetUnderConstruction(true);
+    }
     return entity;
 }
 

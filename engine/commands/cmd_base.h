@@ -77,7 +77,8 @@ public:
 
     // ---- the entity under construction ----
     // Takes an entity just made in the displayed block (AddEntity or a typed creator, which announce
-    // nothing) as the temporary entity: it carries the temporary flag (0x80) until committed.
+    // nothing) as the temporary entity: it carries the temporary flag (0x80) until committed, and is under
+    // construction meanwhile (no save or copy of the drawing takes it).
     VzDbEntity* BeginTempEntity(VzDbEntity* entity);
     // Commits the entity: temporary flag off, extents recomputed and added to the block's, the addition
     // announced (host event and one undo step), the view redrawn and brought up to date. `entity` is null

@@ -105,6 +105,9 @@ void VzCmdView::SubmitCommandText(std::u16string_view text, uintptr_t key) {
         return;
     }
     if (gripDrag_) {
+        // An empty line neither moves the grip nor repeats the last command: the drag goes on.
+        if (text.empty())
+            return;
         VzDPoint point{};
         if (ParsePointInput(*this, text, point, true, false)) {
             cursorPoint_ = point;

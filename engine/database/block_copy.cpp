@@ -55,7 +55,7 @@ size_t VzDbBlock::CopyEntitiesFrom(const VzDbBlock* source, bool clearFirst, boo
     // are the ones copied.
     std::vector<const VzDbEntity*> originals;
     for (const VzDbEntity* e = source->FirstEntity(); e; e = source->NextEntity(e)) {
-        if (e->IsErased())
+        if (!e->IsDrawingContent())
             continue;
         if (onlyMarked && !(e->flags & kEntCopyMark))
             continue;
@@ -104,7 +104,7 @@ size_t VzDbBlock::ReplaceContents(const VzDbBlock* source) {
     const bool sameDrawing = source->GetDrawing() == GetDrawing();
     size_t count = 0;
     for (const VzDbEntity* e = source->FirstEntity(); e; e = source->NextEntity(e)) {
-        if (e->IsErased())
+        if (!e->IsDrawingContent())
             continue;
         ++count;  // counted even when the class cannot copy itself
         if (sameDrawing)

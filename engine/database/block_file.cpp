@@ -37,11 +37,12 @@ bool VzDbBlock::Save(VzStream& s) const {
     // entities marked for copy, and the hatch boundaries, without which a marked hatch would not read back.
     // A large drawing is then not written whole for a few entities.
     // A mark that came with a file (a damaged one, or a clipboard image read back) leaves nothing out.
+    // An entity a command is building is no part of the drawing and never written.
     const VzDrawing* blockDrawing = GetDrawing();
     const bool clipboardImage =
         (flags & kVzBlockClipboardMark) != 0 && blockDrawing && blockDrawing->writingClipboardImage;
     auto written = [clipboardImage](const VzDbEntity* e) {
-        return !e->IsErased() && (!clipboardImage || (e->flags & (kEntCopyMark | kEntHatchBoundary)) != 0);
+        return e->IsDrawingContent() && (!clipboardImage || (e->flags & (kEntCopyMark | kEntHatchBoundary)) != 0);
     };
     uint32_t live = 0;
     for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {

@@ -282,11 +282,6 @@ void VzDbBlock::DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t g
     VzDrawing* drawing = GetDrawing();
     const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
     const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
-    if (drawing)
-        drawing->undo.BeginGroup();
-    // The entities' grip slots read the keys of the drag.
-    EngineKeyState().ctrl = ctrl;
-    EngineKeyState().shift = shift;
 
     std::vector<GripSnapshot> active;
     CGePoint reference;
@@ -297,7 +292,18 @@ void VzDbBlock::DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t g
         if (g->picked)
             active.push_back({g->entity, g->entity ? g->entity->key : 0, g->index, g->point, g->basePoint, g->kind});
     }
+    // Without a taken grip (the selection ended under the drag) there is nothing to apply, and no undo step
+    // is recorded that would change nothing.
+    if (active.empty()) {
+        selection.BuildGrips(false);
+        return;
+    }
     const bool frameMode = selection.frameMode;
+    if (drawing)
+        drawing->undo.BeginGroup();
+    // The entities' grip slots read the keys of the drag.
+    EngineKeyState().ctrl = ctrl;
+    EngineKeyState().shift = shift;
 
     bool entityChanged = false;
     // With copy, each dragged entity is copied once and every active grip of it edits that one copy.

@@ -264,19 +264,21 @@ void VzDrawing::SetFileName(const char16_t* name) {
     SetFileName(std::u16string_view(name));
 }
 
-void VzDrawing::SetFileName(std::u16string_view name) {
+void VzDrawing::SetFileName(std::u16string_view name) { fileName = KeptFileName(name); }
+
+std::u16string VzDrawing::KeptFileName(std::u16string_view name) {
+    std::u16string kept(CutCText(name, kMaxFileName));  // no half of a surrogate pair at the cut
+    if (kept.empty() || !GetFileExtension(kept).empty())
+        return kept;
+    if (kept.back() != u'.')
+        kept += u'.';
+    kept += kDefaultExtension;
+    return kept;
+}
+
+bool VzDrawing::FileNameFits(std::u16string_view name) {
     name = UpToTerminator(name);
-    if (name.size() > kMaxFileName) {
-        name = name.substr(0, kMaxFileName);
-        if (name.back() >= 0xD800 && name.back() <= 0xDBFF)
-            name.remove_suffix(1);  // no half of a surrogate pair at the cut
-    }
-    fileName.assign(name);
-    if (fileName.empty() || !GetFileExtension(fileName).empty())
-        return;
-    if (fileName.back() != u'.')
-        fileName += u'.';
-    fileName += kDefaultExtension;
+    return name.size() <= kMaxFileName || KeptFileName(name) == name;
 }
 
 void VzDrawing::SetDescription(const char16_t* text) {

@@ -114,11 +114,15 @@ public:
     // for them (DrawingPluginServices, false without one), which gets `callerValue` as its last argument;
     // the units and display record is the same after the plug-in as before it. `progress` (may be null) is
     // the drawing's progress box for the call (DrawingProgress). On success the changed flag is cleared
-    // and the name becomes the drawing's file name.
+    // and the name becomes the drawing's file name. A name the drawing cannot keep whole (FileNameFits) is
+    // refused before anything is written.
     bool SaveFile(std::u16string_view name, const void* preview, size_t previewSize, void* callerValue,
                   VzProgressBox* progress);
-    // Loads a file into the drawing, with events off and the loading flag on while it reads. A load that
-    // fails leaves the drawing emptied to its defaults with its former file name. With headerOnly only the
+    // Loads a file into the drawing, with events off and the loading flag on while it reads. The name is
+    // resolved as a name written on Windows may need ('\' read as '/' when no file has the name as given),
+    // and the drawing takes the path of the file it read as its file name. A load that fails leaves the
+    // drawing emptied to its defaults with its former file name; a file name the drawing cannot keep whole
+    // (FileNameFits) is refused before anything changes, with DrawingNameTooLongText. With headerOnly only the
     // identifier, description, user values and extra data are replaced, and only when the whole header reads.
     bool LoadFile(std::u16string_view name, std::u16string* errorText, VzProgressBox* progress, bool headerOnly);
     // Loads a memory image that SaveToMemory made (`size` bytes); the drawing has no file name afterwards.
@@ -149,6 +153,11 @@ public:
     // "vzd". A null name empties the file name.
     void SetFileName(const char16_t* name);
     void SetFileName(std::u16string_view name);
+    // The file name SetFileName makes of `name`.
+    static std::u16string KeptFileName(std::u16string_view name);
+    // Whether SetFileName keeps `name` whole (at most 250 characters, or a name that the default extension
+    // completes). A drawing is loaded or saved only under such a name: a cut name would name another file.
+    static bool FileNameFits(std::u16string_view name);
     const std::u16string& GetFileName() const { return fileName; }
     // A null or empty text leaves no description.
     void SetDescription(const char16_t* text);
@@ -331,6 +340,9 @@ private:
 
 // Whether a file name has the extension of the engine's own drawing format ("vzd" in any letter case).
 bool IsNativeDrawingFile(std::u16string_view name);
+// Why a drawing is neither loaded nor saved under a name it cannot keep whole (VzDrawing::FileNameFits), in
+// the engine's language: the name's length and the longest one kept.
+std::u16string DrawingNameTooLongText(std::u16string_view name);
 
 // Whether a code is one of the barcode type table (0, 1, 6, 7, 8, 9, 21, 22, 23, 24).
 bool IsBarcodeTypeCode(int32_t code);

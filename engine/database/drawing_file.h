@@ -56,6 +56,8 @@ bool ReadDrawingFileService(VzDrawing& drawing, std::u16string_view path, std::u
 // (compared without regard to case), `makeBackup` is set and the file exists, the old file is first copied
 // to its backup copy ("plan.vzd" to "plan.bak"; a name without extension gets ".bak"). Then
 // VzDrawing::SaveFile. A backup that cannot be made does not stop the save. The result is the save's; a
-// failed save through an export plug-in leaves the plug-in's message (if any) in `error` when given.
+// failed save through an export plug-in leaves the plug-in's message (if any) in `error` when given. A name
+// the drawing cannot keep whole (VzDrawing::FileNameFits) is refused before the backup, with
+// DrawingNameTooLongText in `error`.
 bool SaveDrawingWithBackup(VzDrawing& drawing, std::u16string_view name, bool makeBackup, const void* preview,
                            size_t previewSize, std::u16string* error = nullptr);

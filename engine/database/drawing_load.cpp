@@ -1,5 +1,6 @@
 // Loading and saving whole drawings: files by name and memory images, on the format of drawing_file.cpp.
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -10,7 +11,10 @@
 #include "database/events.h"
 #include "database/qy_bri.h"
 #include "foundation/backup_copy.h"
+#include "foundation/lang_table.h"
 #include "foundation/path_text.h"
+#include "foundation/referenced_path.h"
+#include "foundation/utf_convert.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -20,6 +24,16 @@ constexpr char16_t kNativeExtension[] = u"vzd";
 }  // namespace
 
 bool IsNativeDrawingFile(std::u16string_view name) { return GetFileExtension(name) == kNativeExtension; }
+
+std::u16string DrawingNameTooLongText(std::u16string_view name) {
+    auto number = [](size_t value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return FromUtf8(std::string_view(digits, static_cast<size_t>(end - digits)));
+    };
+    return FormatLangText(EngineLangTable().Lookup(u"FILE_PATH_LONG"),
+                          {number(UpToTerminator(name).size()), number(VzDrawing::kMaxFileName)});
+}
 
 // The settings a reset to the defaults keeps: a load that fails puts back the values they had before it,
 // so that nothing of a damaged file stays in the drawing.
@@ -109,28 +123,40 @@ bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, Vz
         return ok;
     }
 
-    transparencyPresent = 0;
-    progressBox = progress;
+    // The drawing is named after the file it reads (a name written on Windows is found with '/'), so that
+    // a save under its own name replaces that very file. A name it cannot keep whole is refused before
+    // anything changes.
+    std::u16string path;
+    if (!ResolveReferencedPath(name, u"", path))
+        path.assign(UpToTerminator(name));
     if (errorText)
         errorText->clear();
+    if (!FileNameFits(path)) {
+        if (errorText)
+            *errorText = DrawingNameTooLongText(path);
+        return false;
+    }
+
+    transparencyPresent = 0;
+    progressBox = progress;
     const KeptSettings kept(*this);
     const std::u16string keptName = fileName;
-    fileName.assign(name);
+    fileName = path;
     Clear(true);
 
     // Other formats come through the import plug-ins.
     loading = 1;
     bool ok = false;
     if (native) {
-        ok = ReadFile(name, errorText, false);
+        ok = ReadFile(path, errorText, false);
     } else if (const auto import = EngineDrawingPlugins().importFile) {
         // A plug-in adds what it reads to an empty drawing with the standard tables and the model space,
         // through the same functions a host uses.
         ResetToDefaults();
         kept.Restore(*this);
-        fileName.assign(name);
+        fileName = path;
         std::u16string pluginError;
-        ok = import(*this, name, pluginError);
+        ok = import(*this, path, pluginError);
         if (!ok && errorText)
             *errorText = std::move(pluginError);
     }
@@ -138,7 +164,7 @@ bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, Vz
     if (ok)
         ok = PostLoad(progress);
     if (ok) {
-        SetFileName(name);
+        SetFileName(path);
     } else {
         // Never half-read: emptied to the defaults, with the settings and the file name of before.
         ResetToDefaults();
@@ -210,6 +236,9 @@ int64_t VzDrawing::SaveToMemory(void* buffer, size_t size) const {
 
 bool VzDrawing::SaveFile(std::u16string_view name, const void* preview, size_t previewSize, void* callerValue,
                          VzProgressBox* progress) {
+    // A name the drawing cannot keep whole is refused: a cut one would name another file.
+    if (!FileNameFits(name))
+        return false;
     progressBox = progress;
     bool ok = false;
     if (!IsNativeDrawingFile(name)) {
@@ -247,6 +276,11 @@ DrawingPluginServices& EngineDrawingPlugins() {
 
 bool SaveDrawingWithBackup(VzDrawing& drawing, std::u16string_view name, bool makeBackup, const void* preview,
                            size_t previewSize, std::u16string* error) {
+    if (!VzDrawing::FileNameFits(name)) {
+        if (error)
+            *error = DrawingNameTooLongText(name);
+        return false;  // before the backup: nothing is written
+    }
     if (makeBackup && !name.empty() && PathsEqual(name, drawing.GetFileName()))
         MakeBackupCopy(name);  // only when the file exists; a failed copy does not stop the save
     VzPluginErrorBuffer pluginError;

@@ -428,7 +428,12 @@ public:
     void SetSelectedFlag(bool on) { SetFlag(kEntSelected, on); }
     void SetClosedFlag(bool on) { SetFlag(kEntClosed, on); }
     void SetFilledFlag(bool on) { SetFlag(kEntFilled, on); }
-    void SetHiddenFlag(bool on) { SetFlag(kEntHidden, on); }
+    // Showing the entity ends its time under construction (below).
+    void SetHiddenFlag(bool on) {
+        SetFlag(kEntHidden, on);
+        if (!on)
+            underConstruction_ = false;
+    }
     void SetPickMark(bool on) { SetFlag(kEntPickMark, on); }
     void SetCopyMark(bool on) { SetFlag(kEntCopyMark, on); }
     void SetCopiedFlag(bool on) { SetFlag(kEntCopied, on); }
@@ -442,6 +447,13 @@ public:
 
     bool IsErased() const { return (flags & kEntErased) != 0; }
     bool IsSelected() const { return (flags & kEntSelected) != 0; }
+    // The entity a running command builds: it sits hidden in its block until the command shows it (the
+    // commit) or removes it. It is no part of the drawing: saves to every format, copies of the drawing or
+    // of the block, and the host's walks over the block pass over it. Not saved; showing the entity ends it.
+    void SetUnderConstruction(bool on) { underConstruction_ = on; }
+    bool IsUnderConstruction() const { return underConstruction_ && (flags & kEntHidden) != 0; }
+    // What a save or a copy of the drawing takes: neither erased nor under construction.
+    bool IsDrawingContent() const { return !IsErased() && !IsUnderConstruction(); }
     bool IsChanged() const { return (flags & kEntChanged) != 0; }
     // Recomputes the entity (slot 7) when it is marked changed, so that its box and measures describe its
     // present geometry: whoever reads them calls it first.
@@ -590,6 +602,8 @@ public:
     // ---- end selgrips ----
 
 private:
+    bool underConstruction_ = false;  // see IsUnderConstruction; not saved, not copied
+
     friend class VzDbBlock;
     void SetFlag(uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
     bool StoreColor(uint32_t& slot, uint32_t value, int32_t propId);

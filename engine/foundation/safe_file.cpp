@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <utility>
 
 #include "foundation/utf_convert.h"
@@ -18,11 +17,6 @@ namespace {
 
 // Larger than the C library's default so that many small writes cost few system calls.
 constexpr size_t kFileBufferSize = 64 * 1024;
-// Bytes of the target's name kept in the temporary name, so that it stays within the 255-byte name limit.
-constexpr size_t kMaxNameInTemp = 200;
-constexpr int kCreateAttempts = 64;
-constexpr char kHexDigits[] = "0123456789abcdef";
-
 // Longest chain of symbolic links followed, as the system's own limit.
 constexpr int kMaxLinks = 40;
 
@@ -81,49 +75,6 @@ bool MayReplace(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-// Longest extension a temporary name repeats.
-constexpr size_t kMaxExtensionInTemp = 16;
-
-// Creates a fresh temporary file beside `target`; returns its descriptor (-1 on failure) and its path. With
-// `keepExtension` the name ends in the target's extension (".plan.tso.tmp-0123abcd.tso").
-int CreateTempBeside(const std::string& target, std::string& tempPath, bool keepExtension) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string suffix;
-    const size_t dot = name.rfind('.');
-    if (keepExtension && dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionInTemp + 1)
-        suffix = Utf8NamePart(name.substr(dot), kMaxExtensionInTemp + 1);
-    // The name is cut between characters: a writer that gets the temporary name as text (a plug-in) must
-    // find the very file made here. The whole path stays within the system's limit too.
-    constexpr size_t kFixedInTemp = 1 + 5 + 8;  // ".", ".tmp-" and the eight digits
-    const size_t used = folder.size() + kFixedInTemp + suffix.size();
-    if (used >= PATH_MAX) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    const std::string prefix =
-        folder + "." + Utf8NamePart(name, std::min(kMaxNameInTemp, size_t{PATH_MAX} - 1 - used)) + ".tmp-";
-
-    std::random_device random;
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        uint32_t bits = random();
-        std::string path = prefix;
-        for (int i = 0; i < 8; ++i, bits >>= 4)
-            path.push_back(kHexDigits[bits & 15]);
-        path += suffix;
-        // 0666 lets the process's umask give a new file its usual permissions.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            tempPath = std::move(path);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
 }  // namespace
 
 SafeFileWriter::~SafeFileWriter() { Discard(); }
@@ -131,7 +82,7 @@ SafeFileWriter::~SafeFileWriter() { Discard(); }
 SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
     : file(std::exchange(other.file, nullptr)),
       target(std::move(other.target)),
-      temp(std::move(other.temp)),
+      temp(std::exchange(other.temp, SaveTemporary())),
       failed(std::exchange(other.failed, false)) {}
 
 SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
@@ -139,17 +90,17 @@ SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
         Discard();
         file = std::exchange(other.file, nullptr);
         target = std::move(other.target);
-        temp = std::move(other.temp);
+        temp = std::exchange(other.temp, SaveTemporary());
         failed = std::exchange(other.failed, false);
     }
     return *this;
 }
 
-bool SafeFileWriter::Open(std::u16string_view targetPath, bool keepExtension) {
-    return OpenNative(ToNativeWritePath(targetPath), keepExtension);
+bool SafeFileWriter::Open(std::u16string_view targetPath, bool keepExtension, Filler filler) {
+    return OpenNative(ToNativeWritePath(targetPath), keepExtension, filler);
 }
 
-bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtension) {
+bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtension, Filler filler) {
     Discard();
     failed = false;
     target.clear();
@@ -168,24 +119,24 @@ bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtensio
         return false;
     }
 
-    std::string tempPath;
-    const int fd = CreateTempBeside(resolved, tempPath, keepExtension);
-    if (fd < 0)
+    SaveTemporary made;
+    if (!CreateSaveTemporary(resolved, filler == Filler::ByName, keepExtension, made))
         return false;
     // A file written over an existing one keeps that file's permissions.
     struct stat st {};
     if (::stat(resolved.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
+        ::fchmod(made.fd, st.st_mode & 07777);
 
-    file = ::fdopen(fd, "wb");
+    file = ::fdopen(made.fd, "wb");
     if (!file) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
+        ::close(made.fd);
+        if (!made.unnamed)
+            ::unlink(made.path.c_str());
         return false;
     }
     std::setvbuf(file, nullptr, _IOFBF, kFileBufferSize);
     target = std::move(resolved);
-    temp = std::move(tempPath);
+    temp = std::move(made);
     return true;
 }
 
@@ -208,17 +159,19 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
-    // On disk before the rename, so that a crash cannot leave an empty or partial target behind.
-    ok = ok && ::fsync(::fileno(file)) == 0;
+    // On disk before the rename, so that a crash cannot leave an empty or partial target behind; a file
+    // without a name gets one now that it is complete.
+    ok = ok && ::fsync(::fileno(file)) == 0 && NameSaveTemporary(temp);
     ok = (std::fclose(file) == 0) && ok;
     file = nullptr;
     // What took the target's place since Open is not replaced either.
-    ok = ok && !ExistsAsOtherThanFile(target) && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && !ExistsAsOtherThanFile(target) && ::rename(temp.path.c_str(), target.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        if (!temp.unnamed)
+            ::unlink(temp.path.c_str());
         failed = true;
     }
-    temp.clear();
+    temp = SaveTemporary();
     return ok;
 }
 
@@ -226,13 +179,14 @@ bool SafeFileWriter::CheckWrittenByName() {
     if (!file || failed)
         return false;
     struct stat own {}, now {};
-    bool written = ::fstat(::fileno(file), &own) == 0 && ::lstat(temp.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+    bool written = !temp.unnamed && ::fstat(::fileno(file), &own) == 0 && ::lstat(temp.path.c_str(), &now) == 0 &&
+                   S_ISREG(now.st_mode);
     if (written && now.st_dev == own.st_dev && now.st_ino == own.st_ino) {
         written = now.st_size > 0;  // the file made at Open, still empty: nothing was written
     } else if (written) {
         // A file the writer put there in place of the one made at Open: on disk before it is renamed, as
         // Commit does with its own.
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(temp.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         written = fd >= 0 && ::fsync(fd) == 0;
         if (fd >= 0)
             ::close(fd);
@@ -247,10 +201,9 @@ void SafeFileWriter::Discard() {
         std::fclose(file);
         file = nullptr;
     }
-    if (!temp.empty()) {
-        ::unlink(temp.c_str());
-        temp.clear();
-    }
+    if (!temp.unnamed && !temp.path.empty())
+        ::unlink(temp.path.c_str());
+    temp = SaveTemporary();
 }
 
 bool WriteFileSafely(std::u16string_view target, const void* data, size_t length) {

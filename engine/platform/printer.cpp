@@ -384,7 +384,7 @@ bool VzPrintJob::StartDocument(std::u16string_view name) {
     if (impl_->pdf) {
         // Only a regular file is replaced: a pipe, a device or a folder in the PDF's place is refused.
         const QString target = printer->outputFileName();
-        if (!impl_->pdfFile.Open(FromQt(target), true))
+        if (!impl_->pdfFile.Open(FromQt(target), true, SafeFileWriter::Filler::ByName))
             return false;
         impl_->pdfTarget = target;
         printer->setOutputFileName(QString::fromUtf8(impl_->pdfFile.TempPath()));

@@ -645,7 +645,7 @@ bool SaveImageFile(const CQyDib& picture, std::u16string_view path) {
         return false;
     // The library writes a temporary file beside the target, which then replaces the target whole.
     SafeFileWriter writer;
-    if (!writer.Open(path))
+    if (!writer.Open(path, false, SafeFileWriter::Filler::ByName))
         return false;
     bool saved = Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0);
     // A format may claim a depth it cannot write from these pixels (JPEG's 32 bits are CMYK): 24-bit colour

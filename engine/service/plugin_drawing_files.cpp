@@ -64,7 +64,7 @@ bool ExportThroughPlugin(VzDrawing& drawing, std::u16string_view path, const voi
     if (!writer)
         return false;
     SafeFileWriter file;
-    if (!file.Open(path, true))
+    if (!file.Open(path, true, SafeFileWriter::Filler::ByName))
         return false;
     // The plug-in takes the name as text: a name the text cannot carry back to the same bytes (a folder
     // whose name is not UTF-8) would send it elsewhere.

@@ -67,9 +67,11 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
     // The selection takes Space (one entity: reverse it) and, in keyboard-move mode, the move keys. While
     // a command runs the selection holds the command's own picks (the edges of a trim, the first entity of
     // a fillet), and once a word is typed Space ends it: Space then belongs to the command line, where it
-    // does what Enter does.
+    // does what Enter does. While a grip is dragged the entity is being edited by the drag: Space reverses
+    // nothing then (it ends a value typed for the grip).
     if (VzDbBlock* block = LiveBlock(); block && block->selection.Count() > 0) {
-        if (block->selection.Count() == 1 && key == VK_SPACE && !CommandRunning() && typedText_.empty()) {
+        if (block->selection.Count() == 1 && key == VK_SPACE && !CommandRunning() && typedText_.empty() &&
+            !gripDrag_) {
             const CQyObject* node = block->selection.Entities().GetFirst();
             VzDbEntity* entity = node ? static_cast<const VzEntPtr*>(node)->entity : nullptr;
             bool reversed = false;
@@ -139,7 +141,8 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
         return;
     }
 
-    // The view's fixed keys, while it has the focus (IsFixedKey lists those that type a character).
+    // The view's fixed keys, while it has the focus (IsFixedKey lists those that would type a character
+    // and type none).
     if (!hasFocus_)
         return;
     switch (key) {
@@ -172,10 +175,12 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
 
 bool VzWindow::IsFixedKey(uintptr_t key, bool shift, bool ctrl) const {
     // A key the view handles itself types nothing into the command line: Ctrl+A selects everything
-    // without leaving an "A" to start the next command word, and the keypad's plus and minus zoom.
+    // without leaving an "A" to start the next command word, Ctrl+Shift+V shows the about box. The
+    // keypad's plus and minus are no such keys: they type their sign (a negative coordinate, angle or
+    // offset typed on the keypad) and zoom as well.
     if (!hasFocus_)
         return false;
-    return key == VK_ADD || key == VK_SUBTRACT || (key == 'A' && ctrl) || (key == 'V' && ctrl && shift);
+    return ctrl && (key == 'A' || (key == 'V' && shift));
 }
 
 void VzWindow::RunHotKey(int32_t commandId, int32_t param) {

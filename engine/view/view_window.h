@@ -881,8 +881,9 @@ public:
                              kHotOrtho = 1016;
     // Runs a hot key's command with its parameter.
     void RunHotKey(int32_t commandId, int32_t param);
-    // Whether the key is one of the view's fixed keys that would also type a character (keypad plus and
-    // minus, Ctrl+A, Ctrl+Shift+V): those act while the view has the focus and type nothing then.
+    // Whether the key is one of the view's fixed keys that would also type a character (Ctrl+A,
+    // Ctrl+Shift+V): those act while the view has the focus and type nothing then. The keypad's plus and
+    // minus type their sign before they zoom.
     bool IsFixedKey(uintptr_t key, bool shift, bool ctrl) const;
     // ---- end keyboard ----
 

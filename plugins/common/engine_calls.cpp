@@ -29,7 +29,10 @@ bool VzEngineCalls::ImportComplete() const {
            blockAddFace4 &&
            blockAddPolyline && plineAddVer && plineAddVer2 && plineEnd && blockAddBezier && bezierAddVer &&
            bezierSetVerPrm && bezierEnd && blkRefAddAtt && blkRefGetAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
-           hatchBoundEndLoop && hatchBoundEnd;
+           hatchBoundEndLoop && hatchBoundEnd && hatchSetPattern && propGetFloat &&
+           blockAddDimLin && blockAddDimAli && blockAddDimAng &&
+           blockAddDimAng2 && blockAddDimRad && blockAddDimDia && blockAddDimOrd && drwAddDimStyle &&
+           drwGetObjectByName;
 }
 
 bool VzEngineCalls::TmvComplete() const {
@@ -100,6 +103,14 @@ bool BindEngineCalls(VzEngineCalls& calls) {
     Bind(engine, "vzHatchBoundPoint", calls.hatchBoundPoint);
     Bind(engine, "vzHatchBoundEndLoop", calls.hatchBoundEndLoop);
     Bind(engine, "vzHatchBoundEnd", calls.hatchBoundEnd);
+    Bind(engine, "vzHatchSetPattern", calls.hatchSetPattern);
+    Bind(engine, "vzBlockAddDimLin", calls.blockAddDimLin);
+    Bind(engine, "vzBlockAddDimAli", calls.blockAddDimAli);
+    Bind(engine, "vzBlockAddDimAng", calls.blockAddDimAng);
+    Bind(engine, "vzBlockAddDimAng2", calls.blockAddDimAng2);
+    Bind(engine, "vzBlockAddDimRad", calls.blockAddDimRad);
+    Bind(engine, "vzBlockAddDimDia", calls.blockAddDimDia);
+    Bind(engine, "vzBlockAddDimOrd", calls.blockAddDimOrd);
     // The Tolmar drawing import's functions (Plugin_Tmv).
     Bind(engine, "vzDrwGetObjectByID", calls.drwGetObjectByID);
     Bind(engine, "vzDrwGetObjectByName", calls.drwGetObjectByName);

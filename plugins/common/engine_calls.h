@@ -70,6 +70,15 @@ struct VzEngineCalls {
     decltype(&vzHatchBoundPoint) hatchBoundPoint = nullptr;
     decltype(&vzHatchBoundEndLoop) hatchBoundEndLoop = nullptr;
     decltype(&vzHatchBoundEnd) hatchBoundEnd = nullptr;
+    decltype(&vzHatchSetPattern) hatchSetPattern = nullptr;
+    // Dimensions read without the block that draws them, and their styles.
+    decltype(&vzBlockAddDimLin) blockAddDimLin = nullptr;
+    decltype(&vzBlockAddDimAli) blockAddDimAli = nullptr;
+    decltype(&vzBlockAddDimAng) blockAddDimAng = nullptr;
+    decltype(&vzBlockAddDimAng2) blockAddDimAng2 = nullptr;
+    decltype(&vzBlockAddDimRad) blockAddDimRad = nullptr;
+    decltype(&vzBlockAddDimDia) blockAddDimDia = nullptr;
+    decltype(&vzBlockAddDimOrd) blockAddDimOrd = nullptr;
 
     // The Tolmar drawing import's functions (Plugin_Tmv).
     decltype(&vzDrwGetObjectByID) drwGetObjectByID = nullptr;

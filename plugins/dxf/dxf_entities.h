@@ -246,7 +246,18 @@ public:
     CDxfBlock* m_block = nullptr;  // the picture block, linked after the parse
     std::u16string m_blockName;
     bool m_hasBlockName = false;   // false: no group 2 came
-    int m_dimType = 0;
+    int m_dimType = 0;             // 70: the kind in its low four bits, 64 an ordinate's x axis
+    // The definition points: 10, 13, 14 and 15 in drawing coordinates, the text's middle (11) and an angle's
+    // arc point (16) in the object coordinates of the extrusion.
+    DxfPoint m_defPoint{};
+    DxfPoint m_textPoint{};
+    DxfPoint m_point13{};
+    DxfPoint m_point14{};
+    DxfPoint m_point15{};
+    DxfPoint m_arcPoint{};
+    double m_angle = 0.0;          // 50: the direction a rotated dimension measures along, radians
+    std::u16string m_text;         // 1: the user's text ("<>" the measurement), empty for none
+    std::u16string m_styleName;    // 3: its dimension style
     int m_attach = 1;
     int m_spacingStyle = 1;
 };
@@ -274,11 +285,21 @@ struct DxfHatchLoop {
     std::vector<Point> Outline() const;
 };
 
+// A line family of a hatch pattern as the file carries it (groups 53, 43 to 46 and 49): already turned by the
+// hatch's angle and multiplied by its scale, its offset from one line to the next given in drawing axes.
+struct DxfHatchPatternLine {
+    double m_angle = 0.0;             // degrees
+    double m_base[2] = {0.0, 0.0};    // a point the first line passes through, where its dashes start
+    double m_offset[2] = {0.0, 0.0};  // from one line to the next
+    std::vector<double> m_dashes;     // drawn (> 0), gap (< 0), dot (0)
+};
+
 class CDxfEntHatch : public CDxfEntity {
 public:
     CDxfEntHatch() : CDxfEntity(kDxfHatch) {}
     std::u16string m_pattern;  // at most 254 characters
     std::vector<DxfHatchLoop> m_loops;
+    std::vector<DxfHatchPatternLine> m_patternDefs;
     bool m_solid = false;
     bool m_associative = false;
     int m_loopCount = 0;

@@ -506,7 +506,14 @@ bool CDxfReader::ReadDimension() {
             case 70: e.m_dimType = g.Int(); break;
             case 71: e.m_attach = g.Int(); break;
             case 72: e.m_spacingStyle = g.Int(); break;
-            default: break;
+            case 1: e.m_text = GroupText(g); break;
+            case 3: e.m_styleName = NameOf(*this, g); break;
+            case 50: e.m_angle = g.Real() * kDegree; break;
+            default:
+                TakeCoord(g, 10, e.m_defPoint) || TakeCoord(g, 11, e.m_textPoint) ||
+                    TakeCoord(g, 13, e.m_point13) || TakeCoord(g, 14, e.m_point14) ||
+                    TakeCoord(g, 15, e.m_point15) || TakeCoord(g, 16, e.m_arcPoint);
+                break;
         }
     });
 }
@@ -543,6 +550,12 @@ bool CDxfReader::ReadVertex() {
     using namespace dxf_entity_readers;
     static constexpr int kBits[7] = {1, 2, 8, 16, 32, 64, 128};
     CVertex v;
+    // A vertex without widths of its own takes the polyline's default widths (its 40 and 41).
+    CDxfEntPolyline* polyline = StillCurrent(m_curPolyline, m_curPolylineBlock);
+    if (polyline) {
+        v.m_startWidth = polyline->m_startWidth;
+        v.m_endWidth = polyline->m_endWidth;
+    }
     // A vertex has no common groups of its own: its handle, layer and colour are the polyline's.
     const bool ended = ReadGroups(*this, nullptr, [&](const CDxfGroup& g) {
         if (TakeCoord(g, 10, v.m_pos))
@@ -563,7 +576,7 @@ bool CDxfReader::ReadVertex() {
     });
     if (!ended)
         return false;
-    if (CDxfEntPolyline* polyline = StillCurrent(m_curPolyline, m_curPolylineBlock))
+    if (polyline)
         polyline->m_vertices.push_back(v);
     return true;
 }

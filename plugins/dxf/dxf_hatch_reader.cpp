@@ -24,6 +24,10 @@ constexpr int64_t kIdleCounter = 100000;
 // Longest pattern name kept, in characters.
 constexpr size_t kMaxPatternName = 254;
 constexpr double kRadian = 0.0174532925199433;  // one degree
+// Pattern lines and dashes a line kept: far more than any pattern has, few enough that a damaged count
+// cannot make the record huge.
+constexpr size_t kMaxPatternLines = 10000;
+constexpr size_t kMaxPatternDashes = 1000;
 
 // The working values of one HATCH: the loops finished so far and the outline being built.
 struct LoopBuilder {
@@ -45,6 +49,7 @@ struct LoopBuilder {
     bool splinePending = false; // a spline edge without end tangent, counted where the next edge or path starts
     DxfHatchCurve spline;       // the spline edge being read
     int64_t sourceRefs = 0;     // 330 groups still to come as the path's source boundary objects
+    DxfHatchPatternLine* patternLine = nullptr;  // the pattern line whose groups come, after its 53
 
     // The last point the outline reaches: its last point, or the last point of a curve after it.
     bool hasLast = false;
@@ -288,7 +293,30 @@ struct LoopBuilder {
                 }
                 break;
             case 97: sourceRefs = g.Int(); break;
-            default: break;  // elevation z, pattern lines, seed count, gradient, spline edge data
+            case 53:  // a pattern line starts with its angle
+                if (e.m_patternDefs.size() < kMaxPatternLines) {
+                    e.m_patternDefs.emplace_back();
+                    e.m_patternDefs.back().m_angle = g.Real();
+                    patternLine = &e.m_patternDefs.back();
+                } else {
+                    patternLine = nullptr;
+                }
+                break;
+            case 43:
+            case 44:
+                if (patternLine)
+                    patternLine->m_base[g.m_code - 43] = g.Real();
+                break;
+            case 45:
+            case 46:
+                if (patternLine)
+                    patternLine->m_offset[g.m_code - 45] = g.Real();
+                break;
+            case 49:
+                if (patternLine && patternLine->m_dashes.size() < kMaxPatternDashes)
+                    patternLine->m_dashes.push_back(g.Real());
+                break;
+            default: break;  // elevation z, dash count (79: the 49 groups are counted), seed count, gradient, spline edge data
         }
     }
 };

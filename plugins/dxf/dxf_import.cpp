@@ -65,6 +65,7 @@ void DxfImporter::Run() {
     ConvertLinetypes();
     ConvertLayers();
     ConvertTextStyles();
+    ConvertDimStyles();
     ConvertBlocks();
     // The table records' texts are no longer needed: the entities take their memory.
     reader_.ReleaseTableTexts();

@@ -6,6 +6,7 @@
 // search.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "dxf_entities.h"
@@ -56,8 +57,17 @@ private:
     void ConvertXline(const CDxfEntRay& r, Handle block, bool ray);
     void Convert3dFace(const CDxfEnt3dFace& r, Handle block);
     void ConvertWipeout(const CDxfEntWipeout& r, Handle block);
-    void ConvertDimension(const CDxfEntDim& r, Handle block);
     void ConvertHatch(const CDxfEntHatch& r, Handle block);
+    // dxf_import_hatch_pattern.cpp: the pattern of a hatch the file does not mark solid.
+    void GiveHatchPattern(Handle hatch, const CDxfEntHatch& r);
+
+    // dxf_import_dimensions.cpp
+    void ConvertDimStyles();
+    // A DIMENSION: a reference to the block that draws it, else the engine's dimension of its kind.
+    void ConvertDimension(const CDxfEntDim& r, Handle block);
+    Handle NewDimension(const CDxfEntDim& r, Handle block);
+    // The engine's dimension style of the record's style name; null when the file has none of that name.
+    Handle DimStyleOf(const CDxfEntDim& r) const;
 
     // dxf_import_shapes.cpp
     void ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block);
@@ -78,4 +88,6 @@ private:
     CDxfReader& reader_;  // its entity records are freed as they are converted
     DxfImportSettings settings_;
     Handle standardStyle_ = nullptr;
+    // Pattern names the engine's pattern file does not hold, asked once an import.
+    std::unordered_set<std::u16string> patternsNotInFile_;
 };

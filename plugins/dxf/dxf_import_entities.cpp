@@ -1,6 +1,5 @@
 // The entity kinds whose conversion is a mapping of values: points, lines, circles, arcs, ellipses, texts, attribute
-// definitions, MTEXT, SOLID and TRACE, construction lines and rays, 3D faces, wipeouts, dimensions (as references of
-// their picture blocks) and hatches.
+// definitions, MTEXT, SOLID and TRACE, construction lines and rays, 3D faces, wipeouts and hatches.
 
 #include <array>
 #include <cmath>
@@ -300,15 +299,6 @@ void DxfImporter::ConvertWipeout(const CDxfEntWipeout& r, Handle block) {
     vz_.plineEnd(e);
 }
 
-void DxfImporter::ConvertDimension(const CDxfEntDim& r, Handle block) {
-    Handle picture = EngineRecord(r.m_block);
-    if (!picture)
-        return;
-    Handle e = vz_.blockAddBlockRef(block, picture, 0.0, 0.0, 1.0, 0.0);
-    if (e)
-        ApplyEntityProperties(e, r);
-}
-
 void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     Handle e = vz_.blockAddHatch(block, u"", u"", 1.0, 0.0);
     if (!e)
@@ -318,6 +308,8 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     vz_.propPutStr(e, VZ_PROP_HATCH_NAME, r.m_pattern.c_str());
     if (r.m_solid)
         vz_.propPutBool(e, VZ_PROP_HATCH_SOLID, 1);
+    else
+        GiveHatchPattern(e, r);
     vz_.propPutBool(e, VZ_PROP_HATCH_ASSOC, 0);
     vz_.hatchBoundStart(e);
     // A bulged boundary segment is an arc: points along it keep the boundary's shape (a circle's boundary is

@@ -21,6 +21,7 @@ void CDxfReader::Clear() {
     m_curPolylineBlock = nullptr;
     m_curInsertBlock = nullptr;
     m_styles.clear();
+    m_dimStyles.clear();
     m_layers.clear();
     m_ltypes.clear();
     m_blocks.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dxf_decode.h"
+#include "dxf_dimstyles.h"
 #include "dxf_entities.h"
 #include "dxf_groups.h"
 #include "dxf_lookup.h"
@@ -71,6 +72,7 @@ public:
     bool ReadLtypeTable();
     bool ReadLayerTable();
     bool ReadStyleTable();
+    bool ReadDimStyleTable();
     bool ReadBlockRecordTable();
     bool ReadBlocks();
     bool ReadBlockHeader();
@@ -148,6 +150,7 @@ public:
     std::vector<std::unique_ptr<CDxfLtype>> m_ltypes;
     std::vector<std::unique_ptr<CDxfLayer>> m_layers;
     std::vector<std::unique_ptr<CDxfStyle>> m_styles;
+    std::vector<CDxfDimStyle> m_dimStyles;
     CDxfBlock* m_curBlock = nullptr;
     CDxfLtype* m_ltByLayer = nullptr;
     CDxfLayer* m_layer0 = nullptr;

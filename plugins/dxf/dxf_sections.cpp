@@ -318,7 +318,9 @@ bool CDxfReader::ReadTables() {
             ok = ReadStyleTable();
         else if (name == "BLOCK_RECORD")
             ok = ReadBlockRecordTable();
-        else if (name == "VPORT" || name == "VIEW" || name == "UCS" || name == "APPID" || name == "DIMSTYLE")
+        else if (name == "DIMSTYLE")
+            ok = ReadDimStyleTable();
+        else if (name == "VPORT" || name == "VIEW" || name == "UCS" || name == "APPID")
             ok = dxf_sections::SkipTo(*this, "ENDTAB");
         if (!ok)
             return false;
@@ -437,6 +439,51 @@ bool CDxfReader::ReadLayerTable() {
     };
     auto merge = [&] { MergeLayer(record); };
     return dxf_sections::ReadTableRecords(*this, "LAYER", open, store, merge);
+}
+
+bool CDxfReader::ReadDimStyleTable() {
+    CDxfDimStyle record;
+    auto open = [&] { record = CDxfDimStyle(); };
+    auto store = [&](const CDxfGroup& g) {
+        switch (g.m_code) {
+            case 2: record.m_name = dxf_sections::Cut(GroupText(g)); break;
+            case 5:
+            case 105: record.m_handle = g.Handle(); break;
+            case 40:
+                if (g.Real() > 0.0)
+                    record.m_scale = g.Real();
+                break;
+            case 41: record.m_arrowSize = g.Real(); break;
+            case 42: record.m_extOffset = g.Real(); break;
+            case 44: record.m_extBeyond = g.Real(); break;
+            case 140:
+                if (g.Real() > 0.0)
+                    record.m_textHeight = g.Real();
+                break;
+            case 144:
+                if (g.Real() != 0.0)
+                    record.m_measureScale = g.Real();
+                break;
+            case 147: record.m_textGap = g.Real(); break;
+            case 271:
+                if (g.Int() >= 0 && g.Int() <= 8)
+                    record.m_decimals = g.Int();
+                break;
+            case 77: record.m_textAbove = g.Int() != 0 ? 1 : 0; break;
+            case 340: record.m_textStyle = g.Handle(); break;
+            default: break;
+        }
+    };
+    // A later record of a name replaces the earlier one.
+    auto merge = [&] {
+        for (CDxfDimStyle& known : m_dimStyles)
+            if (DxfSameName(known.m_name, record.m_name)) {
+                known = record;
+                return;
+            }
+        m_dimStyles.push_back(record);
+    };
+    return dxf_sections::ReadTableRecords(*this, "DIMSTYLE", open, store, merge);
 }
 
 bool CDxfReader::ReadStyleTable() {

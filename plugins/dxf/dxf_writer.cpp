@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dxf_block_names.h"
 #include "dxf_drawn.h"
 #include "dxf_export_report.h"
 #include "dxf_output.h"
@@ -188,10 +189,10 @@ private:
 
     // `name`, or when a record of the table already has it, the name with "_2", "_3" ... at its end (cut
     // so that it keeps the longest length of a name).
-    static std::string UniqueName(const std::string& name, std::unordered_set<std::string>& used) {
+    static std::string UniqueName(const std::string& name, std::unordered_set<std::string>& used,
+                                  size_t limit = DxfTextLimit(DxfTextKind::Name)) {
         if (used.insert(NameKey(name)).second)
             return name;
-        const size_t limit = DxfTextLimit(DxfTextKind::Name);
         for (int n = 2;; ++n) {
             const std::string suffix = "_" + std::to_string(n);
             const std::string candidate = name.substr(0, DxfTextHead(name, limit - suffix.size())) + suffix;
@@ -223,9 +224,21 @@ private:
             info.standard = Bool(style, VZ_PROP_TSTYLE_ISSTANDARD);
             styles_[style] = std::move(info);
         }
-        for (void* block : Records(VZ_TABLE_BLOCK))
-            if (IsWrittenBlock(block))
-                blocks_[block] = UniqueName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block), blockKeys_);
+        // An anonymous block read from another file (a dimension's picture "*D12", a group "*U3") is placed
+        // by an ordinary reference here, which readers do not draw for an anonymous block: it is written under
+        // a name of its own, given once the named blocks have theirs, so that it takes none of their names.
+        std::vector<std::pair<void*, std::string>> anonymous;
+        for (void* block : Records(VZ_TABLE_BLOCK)) {
+            if (!IsWrittenBlock(block))
+                continue;
+            std::string name = Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block);
+            if (IsAnonymousBlockName(name))
+                anonymous.emplace_back(block, std::move(name));
+            else
+                blocks_[block] = UniqueName(name, blockKeys_);
+        }
+        for (const auto& [block, name] : anonymous)
+            blocks_[block] = UniqueName(DrawableBlockName(name), blockKeys_, kDxfR10NameLength);
     }
 
     // Only ordinary blocks: the model space and the layouts are no blocks of the file. A paper space read

@@ -11,20 +11,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "api/vizenta_binding.h"
+#include "support/temp_folder.h"
 #include "test_paths.h"
 
 namespace app_engine {
-
-inline std::filesystem::path FreshFolder(const char* stem) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The program's QApplication, made on the offscreen platform when none exists yet.
 inline void EnsureOffscreenApplication() {
@@ -40,13 +33,25 @@ inline void EnsureOffscreenApplication() {
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
+// The engine's settings folder of the test program's run (XDG_CONFIG_HOME), removed when the program ends.
+// A test run again in a child process (limited_child.h) ends that process at once, without removing
+// anything: the child takes the folder of its parent, named in the environment it inherits.
+inline std::string ConfigHome() {
+    constexpr const char* kVariable = "ZORVIX_APP_TESTS_CONFIG";
+    if (const char* given = std::getenv(kVariable))
+        return given;
+    static const TempFolder folder("zorvix_app_tests_config_");
+    setenv(kVariable, folder.Path().c_str(), 1);
+    return folder.Path().string();
+}
+
 // Loads and starts the engine as the program does, once per process. (A test program runs its fixtures in
 // one process outside ctest: the engine starts only once there.)
 inline void StartEngineOnce() {
     static bool started = false;
     if (started && VzBinding().ghLibInst)
         return;
-    static const std::filesystem::path config = FreshFolder("zorvix_app_tests_config_");
+    static const std::string config = ConfigHome();
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     if (!VzBinding().ghLibInst || VzBinding().boundCount != VZ_EXPORT_COUNT) {
         ASSERT_EQ(VzLoadLibFrom(kVzTestEngineLibrary), 1) << VzBinding().loadError << VzBinding().missingName;

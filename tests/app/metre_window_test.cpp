@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,15 +74,17 @@ protected:
             requests.push_back(r);
             return SaveFileAnswer{answer, answerFilter > 0 ? answerFilter : r.filterIndex};
         });
-        dir = app_engine::FreshFolder("zorvix_metre_");
+        scratch.emplace("zorvix_metre_");
+        dir = scratch->Path();
     }
     void TearDown() override {
         SetMessageBoxHandler(previousBox);
         SetSaveFileHandler(previousSave);
         TFMetre::PreviewHandler() = nullptr;
         MetreShowHandler() = nullptr;
-        if (!std::getenv("VZ_KEEP_METRE_FILES"))
-            std::filesystem::remove_all(dir);
+        if (std::getenv("VZ_KEEP_METRE_FILES"))
+            scratch->Keep();
+        scratch.reset();
         EngineTest::TearDown();
     }
 
@@ -133,6 +136,7 @@ protected:
     QString answer;
     int answerFilter = 0;  // the file type chosen in the dialog, from 1; 0: the one it opened with
     bool oui = true;       // the answer to the questions
+    std::optional<TempFolder> scratch;
     std::filesystem::path dir;
 };
 

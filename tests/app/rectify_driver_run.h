@@ -3,6 +3,7 @@
 // The rectification program without a window, run as a child process on a photo and a calibration text.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,31 +24,54 @@
 namespace rectify_driver_run {
 
 struct DriverRun {
-    int status = -1;  // -1: it did not end in time
+    int status = -1;  // -1: it did not end of itself in time
+    bool crashed = false;  // it was ended by a signal
     QString out, err;
 };
+
+// How the driver's process is limited.
+struct DriverLimits {
+    long fileSizeLimit = -1;  // when not negative, the largest file the driver may write
+    bool killedAtLimit = false;  // a write past it ends the process at once (else it fails, as on a full disk)
+    long long user = -1;         // when not negative, the user it runs as (the tests running as the superuser)
+};
+
+// Runs the driver on photo and the calibration file into outFolder under the limits; status -1 when it did
+// not end of itself in time.
+inline DriverRun RunDriverLimited(const QString& photo, const QString& calibrationFile, const QString& outFolder,
+                                  const DriverLimits& limits, int timeoutMs = 120000) {
+    DriverRun r;
+    QProcess p;
+    p.setChildProcessModifier([limits] {
+        if (limits.fileSizeLimit >= 0) {
+            // Past the limit a write fails, or the process ends there, without a core file.
+            std::signal(SIGXFSZ, limits.killedAtLimit ? SIG_DFL : SIG_IGN);
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(limits.fileSizeLimit);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (limits.user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(limits.user)) != 0 ||
+                                 ::setuid(uid_t(limits.user)) != 0))
+            ::_exit(120);
+    });
+    p.start(QString::fromUtf8(kVzTestRectifyDriver), {photo, calibrationFile, outFolder});
+    if (!p.waitForFinished(timeoutMs))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.crashed = p.exitStatus() == QProcess::CrashExit;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
 
 // Runs the driver on photo and the calibration file into outFolder. fileSizeLimit, when not negative, is
 // the largest file the driver may write, as on a disk that is full: a write beyond it fails.
 inline DriverRun RunDriverOn(const QString& photo, const QString& calibrationFile, const QString& outFolder,
                              long fileSizeLimit = -1, int timeoutMs = 120000) {
-    DriverRun r;
-    QProcess p;
-    if (fileSizeLimit >= 0)
-        p.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    p.start(QString::fromUtf8(kVzTestRectifyDriver), {photo, calibrationFile, outFolder});
-    if (!p.waitForFinished(timeoutMs))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunDriverLimited(photo, calibrationFile, outFolder, DriverLimits{fileSizeLimit}, timeoutMs);
 }
 
 // Writes the calibration text into calibrationFile, then runs the driver on photo into outFolder.

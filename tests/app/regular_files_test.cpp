@@ -22,6 +22,7 @@
 #include "base/regular_files.h"
 #include "base/tools.h"
 #include "rectify/photo_load.h"
+#include "support/killed_save.h"
 #include "support/not_a_file.h"
 #include "ui/calibrer_model.h"
 #include "ui/html_report.h"
@@ -232,3 +233,57 @@ TEST_F(RegularFilesTest, EveryReaderRefusesPipesDevicesAndFoldersAtOnce) {
 }
 
 }  // namespace regular_files_test
+
+namespace regular_files_killed_test {
+
+// A save killed midway (FichierSur, through each of its writers: bytes, a picture, a copy) leaves no file
+// beside its target; the next save of the target clears what killed saves left under a name (where files
+// cannot be made without one, or killed between the naming and the rename) and keeps the temporary file of
+// a save still going on in another process.
+TEST(FichierSurKilled, AKilledSaveLeavesNothingTheNextSaveDoesNotClear) {
+    app_engine::EnsureOffscreenApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    QByteArray big(1 << 20, 'x');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7919 % 251);
+    QImage picture(512, 512, QImage::Format_RGB32);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            picture.setPixel(x, y, 0xFF000000u | uint(x * 7919 + y * 104729));
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    ASSERT_TRUE(EcritFichierSur(source, big));
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> save;
+    };
+    const Case cases[] = {
+        {"bytes.bin", [&](const QString& f) { return EcritFichierSur(f, big); }},
+        {"picture.bmp", [&](const QString& f) { return EcritImageFichier(f, picture, "BMP"); }},
+        {"copy.bin", [&](const QString& f) { return CopieFichierRegulier(source, f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(EcritFichierSur(target, "ancien"));
+        const pid_t killed = killed_save::KillDuring([&] { c.save(target); }, 300000);
+        ASSERT_GT(killed, 0);
+        EXPECT_EQ(killed_save::Names(folder), (std::vector<std::string>{c.name, "source.bin"}));
+        QByteArray now;
+        ASSERT_TRUE(LitFichierRegulier(target, 1 << 24, now));
+        EXPECT_EQ(now, QByteArray("ancien"));
+
+        killed_save::LiveProcess live;
+        ASSERT_GT(live.Pid(), 0);
+        const std::string kept = killed_save::FakeTemporary(folder, c.name, live.Pid());
+        killed_save::FakeTemporary(folder, c.name, killed);
+        killed_save::FakeTemporary(folder, c.name, live.Pid(), "", "1");  // its number given to another since
+        ASSERT_TRUE(c.save(target));
+        EXPECT_EQ(killed_save::Names(folder), (std::vector<std::string>{kept, c.name, "source.bin"}));
+        QFile::remove(QFile::decodeName(QByteArray::fromStdString(folder + "/" + kept)));
+        QFile::remove(target);
+    }
+}
+
+}  // namespace regular_files_killed_test

@@ -225,9 +225,10 @@ TEST_F(ReportTest, TheWholeReportIsValidEscapedAndComplete) {
     EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("\\{[A-Za-z_0-9]+\\}")))) << page.toStdString();
     // tidy finds no error.
     const std::string tidy = Python(
-        "import subprocess,sys,tempfile\n"
+        "import os,subprocess,sys,tempfile\n"
         "f=tempfile.NamedTemporaryFile('w',suffix='.html',delete=False,encoding='utf-8'); f.write(sys.stdin.read()); f.close()\n"
         "r=subprocess.run(['tidy','-errors','-q',f.name],capture_output=True,text=True)\n"
+        "os.unlink(f.name)\n"
         "print('rc',r.returncode); print(r.stderr)\n",
         page);
     EXPECT_EQ(tidy.rfind("rc 0", 0), 0u) << tidy;
@@ -379,9 +380,10 @@ TEST_F(ReportTest, AnEmptyListAndNoPhotoStillGiveAValidPage) {
     EXPECT_TRUE(PageText().contains(QStringLiteral("<td>0 &#215; 0</td>")));
     ExpectEveryPictureBesideThePage();
     const std::string tidy = Python(
-        "import subprocess,sys,tempfile\n"
+        "import os,subprocess,sys,tempfile\n"
         "f=tempfile.NamedTemporaryFile('w',suffix='.html',delete=False,encoding='utf-8'); f.write(sys.stdin.read()); f.close()\n"
         "r=subprocess.run(['tidy','-errors','-q',f.name],capture_output=True,text=True)\n"
+        "os.unlink(f.name)\n"
         "print('rc',r.returncode, r.stderr.strip())\n",
         PageText());
     EXPECT_EQ(QString::fromStdString(tidy).trimmed(), QStringLiteral("rc 0")) << tidy;

@@ -26,7 +26,6 @@ using namespace vzapi;
 namespace tools_fixture {
 
 using app_engine::EnsureOffscreenApplication;
-using app_engine::FreshFolder;
 using app_engine::StartEngineOnce;
 
 // A fresh drawing and its model space for each test.

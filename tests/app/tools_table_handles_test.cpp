@@ -214,12 +214,11 @@ TEST_F(TableHandlesTest, DrawingFileNameFollowsTheSavedFile) {
     cDrw drw;
     EXPECT_EQ(drw.GetFileName(), "");  // null drawing
     drw.hDrw = drawing;
-    const auto dir = tools_fixture::FreshFolder("zorvix_tools_drw_");
-    const QString path = QString::fromStdString((dir / "plan é.vzd").string());
+    const TempFolder dir("zorvix_tools_drw_");
+    const QString path = QString::fromStdString((dir.Path() / "plan é.vzd").string());
     vzBlockAddLine(model, 0, 0, 1, 1);
     ASSERT_EQ(vzDrwSave(drawing, VzText(path), 0, nullptr), 1);
     EXPECT_EQ(drw.GetFileName(), path);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TableHandlesTest, ZoomRectShowsTheRectangleInTheView) {

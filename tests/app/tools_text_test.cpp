@@ -206,7 +206,8 @@ TEST(ToolsTextTest, FicReduitShortensPathsOfTwentyCharactersOrMore) {
 }
 
 TEST(ToolsTextTest, FileSizeIsZeroForMissingFilesAndFolders) {
-    const auto dir = tools_fixture::FreshFolder("zorvix_tools_size_");
+    const TempFolder scratch("zorvix_tools_size_");
+    const std::filesystem::path& dir = scratch.Path();
     const QString file = QString::fromStdString((dir / "f.bin").string());
     EXPECT_EQ(QrnFileSize(file), 0);
     {
@@ -217,7 +218,6 @@ TEST(ToolsTextTest, FileSizeIsZeroForMissingFilesAndFolders) {
     EXPECT_EQ(QrnFileSize(file), 1234);
     EXPECT_EQ(QrnFileSize(QString::fromStdString(dir.string())), 0);
     EXPECT_EQ(QrnFileSize(""), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ToolsTextTest, SubstitutionsReplaceWithoutRescanningAndKeepLengthsWhereStated) {

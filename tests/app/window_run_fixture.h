@@ -15,9 +15,11 @@
 #include <QTreeWidgetItemIterator>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "documents_folder.h"
 #include "main_window_for_test.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
@@ -79,10 +81,12 @@ protected:
             }
             return SaveFileAnswer{name, r.filterIndex};
         });
+        documents_.emplace(dir.filePath(QStringLiteral("Documents")));
         form = main_window_for_test::Open(1300, 820);
     }
     void TearDown() override {
         form.reset();
+        documents_.reset();
         SetSaveFileHandler(previousSave_);
         SetOpenFileHandler(previousOpen_);
         SetMessageBoxHandler(previousMessages_);
@@ -257,6 +261,7 @@ protected:
     QTemporaryDir dir;
 
 private:
+    std::optional<DocumentsFolderScope> documents_;
     MessageBoxHandler previousMessages_;
     OpenFileHandler previousOpen_;
     SaveFileHandler previousSave_;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 
 #include "base/regular_files.h"
 #include "road_photo.h"
+#include "support/killed_save.h"
+#include "support/limited_child.h"
 #include "support/not_a_file.h"
 #include "support/claimed_pictures.h"
 #include "long_paths.h"
@@ -206,6 +209,22 @@ TEST_F(ZorvDriverEchecTest, PathsLongerThanTheDrawingKeepsAreRefusedWithTheReaso
         << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(outTooLong));
 
+    // A path of emoji is told in characters: each takes two of the record's places.
+    QString emoji;
+    for (int i = 0; i < 100; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600", 1);
+    const QString outEmoji = dir.filePath(emoji + u'/' + emoji);
+    const QString emojiOrtho = outEmoji + ortho;
+    ASSERT_LT(emojiOrtho.toUcs4().size(), 255);
+    r = rectify_driver_run::RunDriver(photo, calibration, calibrationFile, outEmoji);
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("' est trop long (%1 caractères qui occupent %2 places, 255 au plus ; "
+                                              "certains caractères, comme les émojis, en occupent deux).")
+                                   .arg(emojiOrtho.toUcs4().size())
+                                   .arg(emojiOrtho.size())))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outEmoji));
+
     // A photo whose path has 256 characters.
     const QString longPhoto = long_paths::PathOfLength(parent, 256, QStringLiteral("photo.png"));
     ASSERT_TRUE(QFile::copy(photo, longPhoto));
@@ -319,7 +338,9 @@ TEST_F(ZorvDriverEchecTest, OutputsAreWrittenAllOrNone) {
         r = rectify_driver_run::RunDriverOn(photo, dir.filePath(QStringLiteral("calage.txt")),
                                             dir.filePath(QStringLiteral("plein")), limit);
         EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible (disque plein ou protégé ?) : aucun fichier n'est remplacé")))
+        // The reason the writer met: a file past the size the system allows (as a full disk would).
+        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible : ") + RaisonSysteme(EFBIG) +
+                                   QStringLiteral(" Aucun fichier n'est remplacé.")))
             << r.err.toStdString();
         for (const QString& n : names)
             EXPECT_EQ(Contenu(QStringLiteral("plein/") + n), QByteArray("ancien")) << n.toStdString();
@@ -444,6 +465,118 @@ TEST_F(ZorvDriverEchecTest, NamesAreTakenAsTheFileSystemGivesThem) {
     }
     // The temporary folder removes only names it can read back.
     std::filesystem::remove(root + "/" + latin1);
+}
+
+// An output the user may not replace (another user's file, a read-only file) is refused before anything
+// is computed or written, with the reason the writers give: the earlier outputs stay as they were, none is
+// replaced by a new one beside an old one that does not show it. As the superuser the driver runs as an
+// ordinary user (the system lets the superuser write anything).
+TEST_F(ZorvDriverEchecTest, AnOutputTheUserMayNotReplaceStopsTheRunBeforeAnyFileIsWritten) {
+    const bool root = ::geteuid() == 0;
+    const QString photo = GreyPhoto();
+    const QString calibrationFile = dir.filePath(QStringLiteral("calage.txt"));
+    ASSERT_TRUE(EcritFichierSur(calibrationFile, "mode 5\nquad 40 30 40 90 120 90 110 30\npoints 0 0 0 6 8 6 8 0\n"));
+    const long long user = root ? limited_child::kNobody : -1;
+    if (root) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        // The driver must start as that user (its program and the engine readable to all).
+        const rectify_driver_run::DriverRun probe = rectify_driver_run::RunDriverLimited(
+            dir.filePath(QStringLiteral("absente.png")), calibrationFile, dir.filePath(QStringLiteral("sonde")),
+            {-1, false, user});
+        if (!probe.err.contains(QStringLiteral("absente.png est illisible")))
+            GTEST_SKIP() << "the driver does not run as an ordinary user: " << probe.err.toStdString();
+    }
+    const QStringList names = {QStringLiteral("orthophoto.png"), QStringLiteral("rectified.vzd"),
+                               QStringLiteral("results.txt")};
+    struct Case {
+        const char* what;
+        QString file;      // the output refused
+        bool otherUser;    // owned by another user (the superuser's), else read-only
+    };
+    const Case cases[] = {
+        {"a drawing of another user", QStringLiteral("rectified.vzd"), true},
+        {"a read-only results text", QStringLiteral("results.txt"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && !root) {
+            std::printf("[          ] not run as the superuser: no file of another user is made\n");
+            continue;
+        }
+        const QString out = dir.filePath(QString::fromLatin1(c.what).replace(u' ', u'_'));
+        ASSERT_TRUE(QDir().mkdir(out));
+        for (const QString& n : names)
+            ASSERT_TRUE(EcritFichierSur(out + u'/' + n, "ancien"));
+        if (root) {
+            // The folder and the other outputs are the user's; the file refused is the superuser's, or the
+            // user's own made read-only.
+            for (const QString& f : QStringList{out} + names) {
+                const QString path = f == out ? out : out + u'/' + f;
+                if (f != c.file || !c.otherUser)
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(user), gid_t(user)), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(out + u'/' + c.file).constData(), 0444 | (c.otherUser ? 0200 : 0)), 0);
+        const rectify_driver_run::DriverRun r =
+            rectify_driver_run::RunDriverLimited(photo, calibrationFile, out, {-1, false, user});
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(out + u'/' + c.file + QStringLiteral(" ne peut pas être remplacé : ") +
+                                   QStringLiteral("Le fichier est en lecture seule ou appartient à un autre "
+                                                  "utilisateur")))
+            << r.err.toStdString();
+        for (const QString& n : names)
+            EXPECT_EQ(Contenu(QFileInfo(out).fileName() + u'/' + n), QByteArray("ancien")) << n.toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
+    }
+}
+
+// A run killed while it writes the orthophoto leaves no part of a file; the next run puts its three files
+// in place and clears what killed runs left under a name, never the file another run is writing.
+TEST_F(ZorvDriverEchecTest, ARunKilledWhileItWritesLeavesNothingTheNextRunDoesNotClear) {
+    // A photo of noise: its orthophoto is a PNG file of some hundred kilobytes.
+    QImage noise(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(88);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    const QString photo = dir.filePath(QStringLiteral("bruit.png"));
+    ASSERT_TRUE(noise.save(photo));
+    const QString calibrationFile = dir.filePath(QStringLiteral("calage.txt"));
+    ASSERT_TRUE(EcritFichierSur(calibrationFile, "mode 5\nquad 100 75 100 225 300 225 275 75\npoints 0 0 0 6 8 6 8 0\n"));
+    const QString out = dir.filePath(QStringLiteral("tue"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    const QStringList names = {QStringLiteral("orthophoto.png"), QStringLiteral("rectified.vzd"),
+                               QStringLiteral("results.txt")};
+    for (const QString& n : names)
+        ASSERT_TRUE(EcritFichierSur(out + u'/' + n, "ancien"));
+
+    // Ended by the system at the 20 000th byte of its orthophoto.
+    rectify_driver_run::DriverRun r =
+        rectify_driver_run::RunDriverLimited(photo, calibrationFile, out, {20000, true, -1});
+    ASSERT_TRUE(r.crashed) << r.status << " " << r.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
+    for (const QString& n : names)
+        EXPECT_EQ(Contenu(QStringLiteral("tue/") + n), QByteArray("ancien")) << n.toStdString();
+
+    // What killed runs left under names (where files cannot be made without one, or killed between the
+    // naming and the rename), and the file of a run still going on.
+    const std::string folder = QFile::encodeName(out).toStdString();
+    killed_save::LiveProcess live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string kept = killed_save::FakeTemporary(folder, "orthophoto.png", live.Pid());
+    pid_t gone = 0;
+    {
+        killed_save::LiveProcess ended;
+        gone = ended.Pid();
+    }
+    for (const char* name : {"orthophoto.png", "rectified.vzd", "results.txt"})
+        killed_save::FakeTemporary(folder, name, gone);
+    killed_save::FakeTemporary(folder, "rectified.vzd", live.Pid(), "", "1");  // its number given again
+    r = rectify_driver_run::RunDriverOn(photo, calibrationFile, out);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(killed_save::Names(folder),
+              (std::vector<std::string>{kept, "orthophoto.png", "rectified.vzd", "results.txt"}));
+    EXPECT_FALSE(QImage(out + QStringLiteral("/orthophoto.png")).isNull());
 }
 
 TEST_F(ZorvDriverEchecTest, TheOrthophotoOfARoadIsTheRoadInFrontOfTheCamera) {

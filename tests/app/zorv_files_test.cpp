@@ -31,6 +31,7 @@
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
+#include "documents_folder.h"
 #include "engine_boxes.h"
 #include "rectify/zorv.h"
 #include "ui/calibrer.h"
@@ -204,6 +205,7 @@ protected:
             a.filterIndex = saveFilter;
             return a;
         });
+        documents_.emplace(dir.filePath(QStringLiteral("Documents")));
         form = std::make_unique<TForm1>();
         form->ArreteMoteur = false;
         // The folder box a new photo opens and the calibration's own boxes (the typed points) are cancelled,
@@ -218,6 +220,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        documents_.reset();
         TFCalibrer::SetExecHandler(previousExec_);
         SetSaveFileHandler(previousSave_);
         SetOpenFileHandler(previousOpen_);
@@ -305,6 +308,7 @@ private:
     // The engine's own boxes (a file it cannot read) are cancelled under an X server as offscreen (made once
     // the application is).
     std::optional<EngineBoxes> engineBoxes_;
+    std::optional<DocumentsFolderScope> documents_;
 };
 
 TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {

@@ -179,8 +179,8 @@ protected:
     }
 
     std::filesystem::path TempFile(const char* name) {
-        static const std::filesystem::path dir = app_engine::FreshFolder("zorvix_record_test_");
-        files.push_back(dir / name);
+        static const TempFolder dir("zorvix_record_test_");  // removed when the program ends
+        files.push_back(dir.Path() / name);
         return files.back();
     }
 

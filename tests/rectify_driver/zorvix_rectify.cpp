@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,7 +51,9 @@ refusés ne laissent pas de dossier derrière eux.
 « --help ». Un nom qui contient des octets qui ne sont pas de l'UTF-8 est refusé (code 2) plutôt que lu
 comme un autre.
 Les trois fichiers sont écrits ensemble ou pas du tout : un échec (disque plein, cible qui n'est pas un
-fichier ordinaire) laisse les fichiers qui étaient là tels qu'ils étaient.
+fichier ordinaire ou que l'utilisateur n'a pas le droit de modifier) laisse les fichiers qui étaient là
+tels qu'ils étaient, et la raison est donnée. Une cible refusée l'est avant tout calcul. Un programme
+arrêté en cours d'écriture ne laisse aucun fichier partiel que l'exécution suivante n'efface pas.
 Code de sortie : 0 fait ; 1 le calcul est impossible (la raison sur la sortie d'erreur) ; 2 arguments,
 fichier de calage ou fichiers illisibles ou impossibles à écrire (la raison sur la sortie d'erreur).
 
@@ -344,56 +348,64 @@ bool ReadPhoto(const QString& photoFile, HANDLE hDrw, Photo& photo) {
     return true;
 }
 
-// One output of the run. It is written first under a hidden name of its own beside its place, and put in
-// its place only once every output is written: a run that fails leaves the files that were there as they
-// were, and no part of a file. The hidden name (".zr", the process number and the extension) is no longer
-// than the outputs' names, so that a path the drawing can keep for the orthophoto fits under either.
-class Sortie {
-public:
-    Sortie(const QString& folder, const QString& name)
-        : finale(folder + u'/' + name),
-          provisoire(folder + QStringLiteral("/.zr") + QString::number(QCoreApplication::applicationPid()) + u'.' +
-                     QFileInfo(name).suffix()) {}
-    ~Sortie() {
-        if (!placee)
-            QFile::remove(provisoire);
-    }
+// One output of the run. It is written beside its place, without a name where the file system allows it
+// (FichierSur), and put in its place only once every output is written: a run that fails, or is killed,
+// leaves the files that were there as they were, and no part of a file.
+struct Sortie {
+    Sortie(const QString& folder, const QString& name) : finale(folder + u'/' + name), file(finale) {}
     Sortie(const Sortie&) = delete;
     Sortie& operator=(const Sortie&) = delete;
 
-    // Writes the bytes under the hidden name, on the disk; false when any of it could not be written.
-    bool Ecrit(const QByteArray& bytes) const {
-        QFile f(provisoire);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Writes the bytes as the whole file (not yet in place); false when any of it could not be written.
+    bool Ecrit(const QByteArray& bytes) {
+        if (!file.open(QIODevice::WriteOnly))
             return false;
-        bool ok = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-        f.close();
-        return ok && f.error() == QFileDevice::NoError;
-    }
-    // Puts the written file in its place.
-    bool Place() {
-        placee = RemplaceFichier(provisoire, finale);
-        return placee;
+        if (file.write(bytes) == bytes.size())
+            return true;
+        file.close();
+        return false;
     }
 
     const QString finale;
-    const QString provisoire;
-
-private:
-    bool placee = false;
+    FichierSur file;
 };
 
-QString MessageEcriture(const QString& file) {
-    return QStringLiteral("écriture de %1 impossible (disque plein ou protégé ?) : aucun fichier n'est remplacé").arg(file);
+// A write that failed, with the reason the writer gives.
+QString MessageEcriture(const QString& file, const QString& raison) {
+    return QStringLiteral("écriture de %1 impossible : %2 Aucun fichier n'est remplacé.").arg(file, raison);
 }
 
-// Puts the orthophoto already written under png's hidden name into the rectified drawing, writes the
-// rectified drawing (which shows it) and the results text, and puts all three in place, all or none; 0, or
-// the status of a failure (said on the standard error).
+// An output that a writer would refuse: said before anything is written.
+QString MessageRefus(const QString& file, const QString& raison) {
+    return QStringLiteral("%1 ne peut pas être remplacé : %2 Rien n'est écrit.").arg(file, raison);
+}
+
+// The rectified drawing in the engine's format, as its file holds it; empty when it cannot be had.
+QByteArray DessinEnOctets(HANDLE hDrw) {
+    const int needed = vzDrwSaveMem(hDrw, nullptr, 0);
+    if (needed <= 8)
+        return QByteArray();
+    // The buffer is a little longer than the image, which the engine writes with its length plus 8.
+    QByteArray bytes(qsizetype(needed) + 64, '\0');
+    const int written = vzDrwSaveMem(hDrw, bytes.data(), int(bytes.size()));
+    if (written <= 8 || written - 8 > bytes.size())
+        return QByteArray();
+    bytes.truncate(written - 8);
+    return bytes;
+}
+
+// Puts the orthophoto already written into png's file into the rectified drawing, writes the rectified
+// drawing (which shows it) and the results text, and puts all three in place, all or none; 0, or the
+// status of a failure (said on the standard error).
 int PlaceOutputs(cZorv& doc, cFrameCalage& D, Sortie& png, Sortie& vzd, Sortie& txt, double x, double y, double w,
                  double h, const QString& results) {
-    // Placed in the rectified drawing, under the name it will have.
-    HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(png.provisoire));
+    // Read by the engine through the open file (its name is short whatever the folder's), then named as it
+    // will be.
+    const QString lecture = png.file.cheminLecture();
+    if (lecture.isEmpty() || !CheminTropLong(lecture).isEmpty())
+        return Fail(QStringLiteral("l'orthophoto %1 ne peut pas être relue pour être placée dans le dessin redressé")
+                        .arg(png.finale));
+    HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(lecture));
     if (image == nullptr)
         return Fail(QStringLiteral("l'orthophoto %1 ne peut pas être placée dans le dessin redressé").arg(png.finale));
     if (!vzPropPutStr(image, vzapi::VZ_PROP_IMAGE_FILENAME, VzText(png.finale)))
@@ -402,15 +414,46 @@ int PlaceOutputs(cZorv& doc, cFrameCalage& D, Sortie& png, Sortie& vzd, Sortie& 
     if (ref && D.LayerImage.hTab)
         vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
     doc.SauveVariables(&D);
-    if (!vzDrwSave(D.hDrw, VzText(vzd.provisoire), 0, nullptr))
-        return Fail(MessageEcriture(vzd.finale));
+    const QByteArray drawing = DessinEnOctets(D.hDrw);
+    if (drawing.isEmpty())
+        return Fail(MessageEcriture(vzd.finale, QStringLiteral("La mémoire manque pour le dessin.")));
+    if (!vzd.Ecrit(drawing))
+        return Fail(MessageEcriture(vzd.finale, vzd.file.Raison()));
     if (!txt.Ecrit(results.toUtf8()))
-        return Fail(MessageEcriture(txt.finale));
-    // Renaming a file written on the disk does not fail for want of room.
+        return Fail(MessageEcriture(txt.finale, txt.file.Raison()));
+    // All three on the disk first: a disk that fills up fails here, before anything is replaced.
     for (Sortie* o : {&png, &vzd, &txt})
-        if (!o->Place())
-            return Fail(QStringLiteral("%1 ne peut pas être mis en place").arg(o->finale));
+        if (!o->file.acheve())
+            return Fail(MessageEcriture(o->finale, o->file.Raison()));
+    // Every place checked again (a file made read-only, or replaced by a pipe, since the start), then the
+    // renames, which do not fail for want of room.
+    for (Sortie* o : {&png, &vzd, &txt})
+        if (const QString refus = RefusEcriture(o->finale); !refus.isEmpty())
+            return Fail(MessageRefus(o->finale, refus));
+    for (Sortie* o : {&png, &vzd, &txt})
+        if (!o->file.commit())
+            return Fail(QStringLiteral("%1 ne peut pas être mis en place : %2").arg(o->finale, o->file.Raison()));
     std::printf("%s\n", LitVariablesFichier(vzd.finale).toUtf8().constData());
+    return 0;
+}
+
+// The outputs a writer would refuse, said before anything is done; 0 when all three may be written.
+int RefuseOutputs(const QString& outFolder) {
+    const QByteArray folder = QFile::encodeName(outFolder);
+    struct stat st {};
+    // A folder that exists must let the files be made in it.
+    if (::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return Fail(QStringLiteral("le dossier %1 ne peut pas recevoir les fichiers : %2 Rien n'est écrit.")
+                        .arg(outFolder, RaisonSysteme(errno)));
+    for (const char* name : {"orthophoto.png", "rectified.vzd", "results.txt"}) {
+        const QString file = outFolder + u'/' + QLatin1String(name);
+        if (CibleNonReguliere(file))
+            return Fail(QStringLiteral("%1 n'est pas un fichier ordinaire : il n'est pas remplacé, rien n'est écrit")
+                            .arg(file));
+        if (const QString refus = RefusEcriture(file); !refus.isEmpty())
+            return Fail(MessageRefus(file, refus));
+    }
     return 0;
 }
 
@@ -443,14 +486,12 @@ struct Figures {
 int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
     if (!EstFichierRegulier(photoFile))
         return Fail(QStringLiteral("la photo %1 est illisible ou n'est pas un fichier ordinaire").arg(photoFile));
-    // The rectified drawing keeps the orthophoto's path (its hidden name while it is written, then its own)
-    // in an image record, which holds no longer path: refused before anything is done.
-    {
-        const Sortie png(outFolder, QStringLiteral("orthophoto.png"));
-        for (const QString& chemin : {png.finale, png.provisoire})
-            if (const QString refus = CheminTropLong(chemin); !refus.isEmpty())
-                return Fail(refus);
-    }
+    // The rectified drawing keeps the orthophoto's path in an image record, which holds no longer path:
+    // refused before anything is done, as an output a writer would refuse.
+    if (const QString refus = CheminTropLong(outFolder + QStringLiteral("/orthophoto.png")); !refus.isEmpty())
+        return Fail(refus);
+    if (const int refus = RefuseOutputs(outFolder); refus != 0)
+        return refus;
 
     const QString engine = QCoreApplication::applicationDirPath() + QStringLiteral("/libVizenta64.so");
     if (!LoadEngineLibraryFrom(QFile::encodeName(engine).constData()) || !vzInitialize())
@@ -532,11 +573,8 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                         Sortie png(outFolder, QStringLiteral("orthophoto.png"));
                         Sortie vzd(outFolder, QStringLiteral("rectified.vzd"));
                         Sortie txt(outFolder, QStringLiteral("results.txt"));
-                        for (const Sortie* o : {&png, &vzd, &txt})
-                            if (status == 0 && CibleNonReguliere(o->finale))
-                                status = Fail(QStringLiteral("%1 n'est pas un fichier ordinaire : il n'est pas "
-                                                             "remplacé, rien n'est écrit")
-                                                  .arg(o->finale));
+                        // Checked again: the folder may have been made only now, or changed meanwhile.
+                        status = RefuseOutputs(outFolder);
                         // The orthophoto is written first, then the photo and the picture are let go before the
                         // engine reads the file back to place it: at most the photo and the orthophoto are held
                         // at once.
@@ -552,8 +590,8 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                                 status = Fail(QStringLiteral("la mémoire manque pour l'orthophoto de %1 × %2 pixels")
                                                   .arg(W)
                                                   .arg(H));
-                            else if (!(written = ortho.Save(png.provisoire)))
-                                status = Fail(MessageEcriture(png.finale));
+                            else if (QString raison; !(written = ortho.Write(png.file, {}, &raison)))
+                                status = Fail(MessageEcriture(png.finale, raison));
                             figures.written = figures.Step();
                         }
                         photo.converted = QImage();

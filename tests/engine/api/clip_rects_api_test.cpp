@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "entities/linear/polyline.h"
 #include "foundation/geometry/polyline.h"
 #include "foundation/utf_convert.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -34,12 +34,15 @@ protected:
         return keys;
     }
 
+    // A path in the test's own scratch folder.
     std::filesystem::path TempFile(const std::string& name) {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("vz_crects_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder / name;
+        if (!scratch_)
+            scratch_.emplace("vz_crects_");
+        return scratch_->Path() / name;
     }
+
+private:
+    std::optional<TempFolder> scratch_;
 };
 
 TEST_F(ClipRectsApiTest, AddTakesTheLowerLeftCornerSizeAndKey) {
@@ -336,7 +339,6 @@ TEST_F(ClipRectsApiTest, SaveRefusesNothingInsideAndBadNamesWithoutWritingAFile)
     ASSERT_EQ(vzEntErase(full, 0), 1);
     EXPECT_EQ(vzCRectsSave(D(), nullptr, good.c_str()), 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "a.vzd"));
-    std::filesystem::remove_all(dir.parent_path());
 }
 
 }  // namespace

@@ -143,4 +143,41 @@ TEST_F(SelectionKeysTest, SpaceAfterATypedWordRunsItInsteadOfReversing) {
     EXPECT_TRUE(TypedLine().empty());
 }
 
+// Space while an end grip of the one selected line is being dragged: the line is not reversed, the selection
+// and the drag go on (the last command is not repeated either), and the click that ends the drag is the one
+// undo step, which Ctrl+Z takes back. A value typed during a drag still moves the grip when Space ends it.
+TEST_F(SelectionKeysTest, SpaceDuringAGripDragReversesNothing) {
+    ASSERT_TRUE(vzPropPutBool(h_, 360, 0));  // no object snap: the drop lands where it is clicked
+    RunCommand(kPline, [&] { Escape(); });  // the last command, which an empty line would repeat
+    VzDbLine* line = Line(20, 20, 180, 70);
+    ForgetSetUp();
+    Refocus();
+    auto ends = [&] { return XY{{line->Start().x, line->Start().y}, {line->End().x, line->End().y}}; };
+    Click(100, 45);
+    ASSERT_EQ(ms_->selection.Count(), 1u);
+    Click(180, 70);  // the end grip: the drag starts
+    MoveTo(150, 90);
+    TestKey(Wnd(), VK_SPACE, u' ');
+    EXPECT_EQ(ends(), (XY{{20, 20}, {180, 70}})) << "not reversed";
+    EXPECT_EQ(ms_->selection.Count(), 1u) << "still selected";
+    EXPECT_EQ(view_->CurrentCommand(), nullptr);
+    EXPECT_FALSE(drawing_->undo.Undo(ms_)) << "nothing was recorded";
+    Click(150, 90);  // the drop
+    EXPECT_EQ(ends(), (XY{{20, 20}, {150, 90}}));
+    CtrlKey('Z', u'z');
+    EXPECT_EQ(ends(), (XY{{20, 20}, {180, 70}})) << "the first Ctrl+Z takes back the move";
+    EXPECT_FALSE(drawing_->undo.Undo(ms_)) << "the move was the one step";
+
+    // A typed value ended by Space moves the dragged grip.
+    ms_->Unselect();
+    Refocus();
+    Click(100, 45);
+    ASSERT_EQ(ms_->selection.Count(), 1u);
+    Click(180, 70);
+    for (char16_t c : std::u16string_view(u"160,30"))
+        TestKey(Wnd(), VkOf(c), c);
+    TestKey(Wnd(), VK_SPACE, u' ');
+    EXPECT_EQ(ends(), (XY{{20, 20}, {160, 30}}));
+}
+
 }  // namespace selection_keys_test

@@ -377,6 +377,22 @@ TEST_F(BlockSelectTest, DragWithCopyEditsACopyAndUndoTakesItAway) {
     EXPECT_FALSE(drawing->undo.Undo(ms));  // one group for the drag
 }
 
+// A drop with no grip taken (the selection ended under the drag) applies nothing and leaves no undo step:
+// the last step is still the one Ctrl+Z takes back.
+TEST_F(BlockSelectTest, DropWithoutATakenGripRecordsNoStep) {
+    VzDbLine* a = Line(0, 0, 10, 0);
+    ms->SelectEntity(a, true);
+    GripOf(ms, 1)->picked = 1;
+    ms->DragGrip(CGePoint{10, 5}, false, false, 4, false);
+    ms->Unselect();
+    ms->DragGrip(CGePoint{20, 5}, false, false, 4, false);
+    EXPECT_EQ(a->seg.End().y, 5.0);
+    EXPECT_FALSE(drawing->undo.IsGroupOpen());
+    ASSERT_TRUE(drawing->undo.Undo(ms));
+    EXPECT_EQ(a->seg.End().y, 0.0) << "the first undo takes back the move";
+    EXPECT_FALSE(drawing->undo.Undo(ms));
+}
+
 TEST_F(BlockSelectTest, HostSkipsTheGrip) {
     VzDbLine* a = Line(0, 0, 10, 0);
     ms->SelectEntity(a, true);

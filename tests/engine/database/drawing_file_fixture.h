@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,21 +21,18 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "support/temp_folder.h"
 
 // Drawings written to and read from memory images and files in a fresh temporary folder.
 class DrawingFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngine();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz_drawing_file_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        scratch.emplace("vz_drawing_file_");
+        folder = scratch->Path();
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        scratch.reset();
         ResetEngine();
     }
 
@@ -110,6 +108,7 @@ protected:
                std::to_string(i);
     }
 
+    std::optional<TempFolder> scratch;
     std::filesystem::path folder;
 };
 

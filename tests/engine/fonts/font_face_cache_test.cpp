@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,13 +67,14 @@ class FontFaceCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearFontFaceCache();
-        folder = fonttest::FreshTempFolder();
+        scratch.emplace("vz_fonts_");
+        folder = scratch->Path();
     }
     void TearDown() override {
         ClearFontFaceCache();
-        std::error_code ec;
-        fonttest::fs::remove_all(folder, ec);
+        scratch.reset();
     }
+    std::optional<TempFolder> scratch;
     path folder;
 };
 

@@ -56,7 +56,8 @@ TEST(FontRegistry, SystemEntriesAddTheirFacesOnce) {
 }
 
 TEST(FontRegistry, ScanListsVectorFilesAndSystemFaces) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "romans.vzf", SmallFont("romans"));
     WriteBytes(dir / "broken.vzf", "short");
     WriteBytes(dir / "notes.txt", SmallFont("not a font file"));
@@ -107,7 +108,8 @@ TEST(FontRegistry, BuiltinFontsFillTheFirstSlots) {
 }
 
 TEST(FontRegistry, FullTableKeepsItsFallbackFont) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "f.vzf", SmallFont("header"));
     VzFontRegistry reg;
     ASSERT_EQ(LoadBuiltinFonts(reg, U(DataFonts())), 3);
@@ -131,7 +133,8 @@ TEST(FontRegistry, FullTableKeepsItsFallbackFont) {
 }
 
 TEST(FontRegistry, FailingLoadsLeaveTheTableAsItWas) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "bad.vzf", "not a font");
     WriteBytes(dir / "good.vzf", SmallFont("header"));
     VzFontRegistry reg;
@@ -155,7 +158,8 @@ TEST(FontRegistry, FailingLoadsLeaveTheTableAsItWas) {
 }
 
 TEST(FontRegistry, OpenFontByNameFallsBackInOrder) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "romans.vzf", SmallFont("romans"));
     VzFontRegistry reg;
     reg.fontFolder = U(dir);
@@ -210,7 +214,8 @@ TEST(FontRegistry, EngineRegistryResets) {
 // ---- the font map file ----
 
 TEST(FontMap, ReadsTheWholeFile) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     const std::string longName(300, 'x');
     WriteBytes(dir / "map.fmp",
                "romanc;romans\r\n"
@@ -238,7 +243,8 @@ TEST(FontMap, ReadsTheWholeFile) {
 }
 
 TEST(FontMap, WritesWhatItReadsBack) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     VzFontRegistry reg;
     // A missing file: false, but the path is kept for the save.
     EXPECT_FALSE(LoadFontMapFile(reg, U(dir / "new.fmp")));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,21 +10,12 @@
 #include <vector>
 
 #include "foundation/utf_convert.h"
+#include "support/temp_folder.h"
 #include "test_paths.h"
 
 namespace fonttest {
 
 namespace fs = std::filesystem;
-
-// A new empty folder named after the running test and the process.
-inline fs::path FreshTempFolder() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string test = info ? std::string(info->test_suite_name()) + "_" + info->name() : "none";
-    const fs::path p = fs::temp_directory_path() / ("vz_fonts_" + test + "_" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 inline std::u16string U(const fs::path& p) { return FromUtf8(p.string()); }
 

@@ -136,7 +136,8 @@ TEST(OutlineConvert, CubicContoursBecomeQuadratic) {
 
 TEST(OutlineConvert, PostScriptFontOutlinesComeOutQuadratic) {
     // A CFF font with one cubic glyph, read through the system face path.
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "test.cff", BuildCffFont());
     CQyFont font;
     ASSERT_TRUE(font.OpenTT(u"TestCff", U(dir / "test.cff")));

@@ -76,7 +76,8 @@ TEST(VectorFont, SpaceOfSimplexHasNoContourAndItsAdvance) {
 }
 
 TEST(VectorFont, ReadsGlyphRecordsOfEveryVersion) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     for (const char* version : {"00", "01", "02"}) {
         SCOPED_TRACE(version);
         const fs::path file = dir / (std::string("v") + version + ".vzf");
@@ -102,7 +103,8 @@ TEST(VectorFont, ReadsGlyphRecordsOfEveryVersion) {
 }
 
 TEST(VectorFont, RefusesWrongHeaders) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     const std::string good = BuildVectorFont("02", "sample", 100, 0, false, SampleGlyphs());
     struct Case {
         const char* what;
@@ -167,7 +169,8 @@ TEST(VectorFont, TruncatedImageLosesOnlyTheGlyphsBeyondIt) {
 }
 
 TEST(VectorFont, ShortFileOpenForDemandReadingLosesOnlyUnreadableGlyphs) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     const std::string bytes = BuildVectorFont("02", "sample", 100, 0, false, SampleGlyphs());
     WriteBytes(dir / "short.vzf", bytes.substr(0, bytes.size() - 1));
     CQyFont font;
@@ -188,7 +191,8 @@ TEST(VectorFont, UnsortedIndexIsStillFound) {
 }
 
 TEST(VectorFont, CopiesAreIndependentOfTheirSource) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "f.vzf", BuildVectorFont("02", "sample", 100, 0, false, SampleGlyphs()));
     CQyFont source;
     ASSERT_TRUE(source.Open(U(dir / "f.vzf"), false));  // glyphs on demand
@@ -229,7 +233,8 @@ TEST(VectorFont, CopiesShareTheGlyphsOfTheirSource) {
 // The index is shared too, until a copy changes it: a copy that reads a glyph on demand takes its own index
 // first, and neither its source nor the other copies see that glyph appear.
 TEST(VectorFont, CopiesShareTheIndexUntilOneReadsAGlyphOfItsOwn) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "f.vzf", BuildVectorFont("02", "sample", 100, 0, false, SampleGlyphs()));
     CQyFont source;
     ASSERT_TRUE(source.Open(U(dir / "f.vzf"), false));  // glyphs on demand
@@ -256,7 +261,8 @@ TEST(VectorFont, CopiesShareTheIndexUntilOneReadsAGlyphOfItsOwn) {
 }
 
 TEST(VectorFont, NamesAndFileNames) {
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "Romans.vzf", BuildVectorFont("02", "a-font-name-longer-than-thirty-characters", 100, 0, false,
                                                    SampleGlyphs()));
     CQyFont font;
@@ -306,7 +312,8 @@ TEST(VectorFont, IndependentReaderAgreesOnTheBuiltinGlyphs) {
         "    r,a,t,C,L=struct.unpack_from('<hhhBB',d,p); p+=8+L\n"
         "    s=d[p:p+C]; p+=C\n"
         "    print(r,a,C,sum(s),*[v for k in range(sum(s)) for v in struct.unpack_from('<hh',d,p+4*k)])\n";
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     WriteBytes(dir / "read.py", script);
     std::FILE* pipe = ::popen(("/usr/bin/python3 " + (dir / "read.py").string()).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -334,7 +341,8 @@ TEST(VectorFont, IndependentReaderAgreesOnTheBuiltinGlyphs) {
 TEST(VectorFont, CommittedFontsAreWhatTheGeneratorWrites) {
     if (!fs::exists("/usr/share/hershey-fonts/rowmans.jhf"))
         GTEST_SKIP() << "hershey-fonts-data is not installed";
-    const fs::path dir = FreshTempFolder();
+    const TempFolder scratch("vz_fonts_");
+    const fs::path& dir = scratch.Path();
     const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " +
                                 (fs::path(kVzTestSourceDir) / "tools" / "gen_vector_fonts.py").string() +
                                 " --out " + dir.string() + " > /dev/null";

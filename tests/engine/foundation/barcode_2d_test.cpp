@@ -8,7 +8,7 @@
 #include "../../support/barcode_readers.h"
 #include "foundation/barcode/barcode.h"
 #include "foundation/utf_convert.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

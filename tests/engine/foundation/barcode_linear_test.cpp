@@ -12,7 +12,7 @@
 #include "foundation/barcode/barcode_matrix.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/utf_convert.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

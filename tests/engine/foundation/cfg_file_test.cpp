@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/utf_convert.h"
 
 namespace {

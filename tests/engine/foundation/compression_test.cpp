@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "engine/foundation/text_test_python.h"
 
 namespace {

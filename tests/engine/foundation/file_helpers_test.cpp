@@ -10,12 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/backup_copy.h"
 #include "foundation/file_search.h"
 #include "foundation/file_times.h"
 #include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
+#include "support/killed_save.h"
 #include "support/not_a_file.h"
 
 namespace fs = std::filesystem;
@@ -212,12 +213,14 @@ TEST(SafeFileWriter, TemporaryNameCanKeepTheTargetsExtension) {
         SCOPED_TRACE(c.target);
         SafeFileWriter w;
         ASSERT_TRUE(w.Open(folder.Engine(c.target), c.keep));
-        // ".<name>.tmp-<8 hex digits><ending>"
+        // ".<name>.tmp-<process id>-<process start>-<8 hex digits><ending>"
         const std::string temp = fs::path(w.TempPath()).filename().string();
         const std::string ending = c.ending;
+        const std::string mark = ".tmp-" + std::to_string(::getpid()) + "-";
         ASSERT_GT(temp.size(), ending.size() + 13) << temp;
         EXPECT_EQ(temp.substr(temp.size() - ending.size()), ending) << temp;
-        EXPECT_EQ(temp.substr(temp.size() - ending.size() - 13, 5), ".tmp-") << temp;
+        EXPECT_EQ(temp[temp.size() - ending.size() - 9], '-') << temp;
+        EXPECT_NE(temp.find(mark), std::string::npos) << temp;
         EXPECT_LE(temp.size(), 255u);
         EXPECT_TRUE(w.Write("x"));
         EXPECT_TRUE(w.Commit());
@@ -265,7 +268,7 @@ TEST(SafeFileWriter, AFileFilledByItsNameIsCommittedOnlyWhenWritten) {
         SCOPED_TRACE(static_cast<int>(fill));
         WriteTestFile(target, "old");
         SafeFileWriter w;
-        ASSERT_TRUE(w.OpenNative(target, true));
+        ASSERT_TRUE(w.OpenNative(target, true, SafeFileWriter::Filler::ByName));
         if (fill == Fill::InPlace)
             WriteTestFile(w.TempPath(), "new");
         if (fill == Fill::Replaced) {
@@ -280,6 +283,56 @@ TEST(SafeFileWriter, AFileFilledByItsNameIsCommittedOnlyWhenWritten) {
         EXPECT_EQ(ReadTestFile(target), written ? "new" : "old");
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.dxf"});
     }
+}
+
+// A save killed midway leaves nothing beside its target when this writer fills the file (it has no name
+// until it is complete); a file filled by its name (a plug-in's) is left under a name that carries the
+// killed process, and the next save of the target clears it, with what its own writer left, but never the
+// temporary file of a save still going on in another process.
+TEST(SafeFileWriter, AKilledSaveLeavesNothingTheNextSaveDoesNotClear) {
+    TempFolder folder;
+    const std::string vzd = folder.Native("plan.vzd"), dxf = folder.Native("plan.dxf");
+    WriteTestFile(vzd, "old");
+    WriteTestFile(dxf, "old");
+    const std::string chunk(65536, 'x');
+    const pid_t killedWriting = killed_save::KillDuring(
+        [&] {
+            SafeFileWriter w;
+            if (w.OpenNative(vzd))
+                for (int i = 0; i < 64; ++i)
+                    w.Write(chunk);
+        },
+        300000);
+    ASSERT_GT(killedWriting, 0);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"plan.dxf", "plan.vzd"}));
+    EXPECT_EQ(ReadTestFile(vzd), "old");
+
+    const pid_t killedFilling = killed_save::KillDuring(
+        [&] {
+            SafeFileWriter w;
+            if (!w.OpenNative(dxf, true, SafeFileWriter::Filler::ByName))
+                return;
+            std::ofstream filler(w.TempPath(), std::ios::binary | std::ios::trunc);
+            for (int i = 0; i < 64; ++i)
+                filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size())).flush();
+        },
+        300000);
+    ASSERT_GT(killedFilling, 0);
+    std::vector<std::string> left = folder.Entries();
+    ASSERT_EQ(left.size(), 3u);
+    const std::string filled = left[0];
+    EXPECT_EQ(filled.rfind(".plan.dxf.tmp-" + std::to_string(killedFilling) + "-", 0), 0u) << filled;
+    EXPECT_EQ(filled.substr(filled.size() - 4), ".dxf") << filled;
+    // What the plug-in's own writer would have left beside the file it filled.
+    killed_save::FakeTemporary(folder.Path().string(), filled, killedFilling);
+    killed_save::LiveProcess live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string kept = killed_save::FakeTemporary(folder.Path().string(), "plan.dxf", live.Pid(), ".dxf");
+    killed_save::FakeTemporary(folder.Path().string(), "plan.dxf", live.Pid(), "", "1");  // its number given again
+    killed_save::FakeTemporary(folder.Path().string(), "plan.dxf", killedWriting);
+    ASSERT_TRUE(WriteFileSafely(folder.Engine("plan.dxf"), "new", 3));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{kept, "plan.dxf", "plan.vzd"}));
+    EXPECT_EQ(ReadTestFile(dxf), "new");
 }
 
 // ---- Names holding '\' ----

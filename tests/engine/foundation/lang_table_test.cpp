@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/utf_convert.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "text_test_python.h"
 
 namespace {

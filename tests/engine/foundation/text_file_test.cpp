@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 #include "support/not_a_file.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/backup_copy.h"
 #include "foundation/safe_file.h"
 #include "support/limited_child.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/qy_object.h"
 
 namespace {
@@ -466,7 +466,8 @@ TEST_F(VzStreamFile, FailedWriteLeavesTheOldFile) {
             VzStream s;
             ASSERT_TRUE(StreamOpenWrite(s, name.c_str()));
             s.WriteInt64(1);
-            EXPECT_EQ(folder.Entries().size(), 2u);  // the target and the temporary file beside it
+            // The target only: the file being written has no name until it is complete.
+            EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.vzd"});
             if (end == End::ClosedInError) {
                 EXPECT_EQ(s.ReadByte(), 0);  // reading a file being written fails
                 EXPECT_TRUE(s.error);

@@ -5,7 +5,7 @@
 
 #include "dc_test_support.h"
 #include "platform/draw_helpers.h"
-#include "support/scratch_path.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -158,7 +158,8 @@ TEST(DcTestPage, DrawsEveryKindOfFigureAndSavesIt) {
     }
     dc.SelectClipRect(nullptr);
 
-    const std::filesystem::path file = ScratchPath("vz_dc_test_page.png");
+    const TempFolder scratch("vz_dc_test_page_");
+    const std::filesystem::path file = scratch.Path() / "page.png";
     ASSERT_TRUE(page.SavePng(file.u16string()));
     VzBitmap back;
     ASSERT_TRUE(back.LoadImageFile(file.u16string()));

@@ -20,6 +20,7 @@
 #include "foundation/utf_convert.h"
 #include "service/engine_globals.h"
 #include "service/engine_start.h"
+#include "support/temp_folder.h"
 
 namespace vz_service_test {
 
@@ -50,16 +51,6 @@ private:
     std::optional<std::string> old_;
 };
 
-// A new empty folder named after the running test and the process.
-inline fs::path FreshTempFolder(const std::string& tag) {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string test = info ? std::string(info->test_suite_name()) + "_" + info->name() : "none";
-    const fs::path p = fs::temp_directory_path() / ("vz_" + tag + "_" + test + "_" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 inline std::u16string U(const fs::path& p) { return FromUtf8(p.string()); }
 
 inline std::string ReadBytes(const fs::path& p) {
@@ -81,7 +72,8 @@ inline void ResetAll() {
 class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = FreshTempFolder("service");
+        scratch.emplace("vz_service_");
+        root = scratch->Path();
         engine = root / "engine";
         fs::create_directories(engine);
         fs::create_directories(root / "home");
@@ -94,12 +86,13 @@ protected:
         ResetAll();
         xdg.reset();
         home.reset();
-        fs::remove_all(root);
+        scratch.reset();
     }
 
     // The configuration folder the engine chooses in this fixture.
     fs::path ConfigFolder() const { return root / "xdg" / "vizenta"; }
 
+    std::optional<TempFolder> scratch;
     fs::path root;
     fs::path engine;
     std::optional<ScopedEnv> xdg;

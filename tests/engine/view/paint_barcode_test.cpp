@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../support/barcode_readers.h"
-#include "../foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "api/paint_objects.h"
 #include "api/vizenta.h"
 #include "database/events.h"

@@ -383,7 +383,7 @@ TEST_F(ViewKeysTest, HotKeysComeFromTheTableFile) {
     EXPECT_EQ(view_->TypedText(), u"E");
 }
 
-// The fixed keys act and type nothing: Ctrl+A, the keypad's plus and minus leave the typed text as it was.
+// The fixed keys act: Ctrl+A types nothing, the keypad's plus and minus zoom after typing their sign.
 TEST_F(ViewKeysTest, FixedKeysSelectAllZoomAndPrintFromThePreview) {
     ASSERT_TRUE(TestKey(Wnd(), 'Q'));
     ASSERT_TRUE(TestKey(Wnd(), 'A', 0, MK_CONTROL));
@@ -392,7 +392,7 @@ TEST_F(ViewKeysTest, FixedKeysSelectAllZoomAndPrintFromThePreview) {
     ASSERT_TRUE(TestKey(Wnd(), VK_ADD));
     ASSERT_TRUE(TestKey(Wnd(), VK_SUBTRACT));
     EXPECT_EQ(view_->executed, (std::vector<int32_t>{31, 32}));
-    EXPECT_EQ(view_->TypedText(), u"Q");
+    EXPECT_EQ(view_->TypedText(), u"Q+-");
     view_->EnterPrintPreview();
     ASSERT_TRUE(TestKey(Wnd(), VK_RETURN));
     EXPECT_TRUE(view_->Ran(VzWindow::kCommandPrint));

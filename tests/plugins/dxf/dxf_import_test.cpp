@@ -444,10 +444,15 @@ TEST_F(DxfImportTest, CircleEllipseMTextAndDimension) {
     Add<CDxfEntLine>(picture).m_end = {1, 0, 0};
     auto& dim = Add<CDxfEntDim>();
     dim.m_block = picture;
-    Add<CDxfEntDim>();  // no picture block: nothing
+    // Without a picture block: the engine's own dimension of its kind (here a rotated one, level).
+    auto& own = Add<CDxfEntDim>();
+    own.m_point13 = {0, 0, 0};
+    own.m_point14 = {4, 0, 0};
+    own.m_defPoint = {4, 2, 0};
+    own.m_textPoint = {2, 2.5, 0};
     Convert();
     const std::vector<HANDLE> all = Entities(model);
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(F(all[0], VZ_PROP_CIRCLE_XCEN), -3.0);  // seen from below
     EXPECT_EQ(F(all[0], VZ_PROP_CIRCLE_YCEN), 4.0);
     EXPECT_EQ(I(all[1], VZ_PROP_ENT_TYPE), VZ_ENT_ELLIPSE);
@@ -460,6 +465,9 @@ TEST_F(DxfImportTest, CircleEllipseMTextAndDimension) {
     EXPECT_EQ(F(all[2], VZ_PROP_ENT_Z), 4.0);
     EXPECT_EQ(I(all[3], VZ_PROP_ENT_TYPE), VZ_ENT_BLOCKREF);
     EXPECT_EQ(vzPropGetHandle(all[3], VZ_PROP_BLKREF_NAME), vzDrwGetObjectByName(drawing, 10, u"*D1"));
+    EXPECT_EQ(I(all[4], VZ_PROP_ENT_TYPE), VZ_ENT_DIMLIN);
+    EXPECT_EQ(F(all[4], VZ_PROP_DIMLIN_DP2X), 4.0);
+    EXPECT_NEAR(F(all[4], VZ_PROP_DIM_MEAS), 4.0, 1e-12);
 }
 
 TEST_F(DxfImportTest, EllipseArcSeenFromBelowKeepsItsPoints) {

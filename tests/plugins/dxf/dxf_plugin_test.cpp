@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "dxf_fixture.h"
+#include "support/killed_save.h"
 
 namespace dxf_plugin_test {
 
@@ -238,6 +239,37 @@ TEST_F(DxfPluginTest, ExportThatRunsOutOfSpaceFailsAndKeepsTheEarlierFile) {
     // With room enough the same export succeeds.
     EXPECT_EQ(exportFn(1, drawing, U16(folder / "old.dxf").c_str(), nullptr, 0, nullptr, nullptr), 1);
     EXPECT_GT(fs::file_size(folder / "old.dxf"), 16384u);
+}
+
+// An export killed midway keeps the earlier file whole. What it leaves is the file the engine handed the
+// plug-in to fill by its name, named with the killed process; the next export of the file clears it, and
+// what the plug-in's own writer left beside it, but never the file of an export still going on.
+TEST_F(DxfPluginTest, AKilledExportLeavesNothingTheNextExportDoesNotClear) {
+    for (int i = 0; i < 5000; ++i)
+        vzBlockAddLine(model, i, 0, i, 1);
+    const fs::path folder = TempDir() / "killed";
+    fs::create_directories(folder);
+    const fs::path target = folder / "plan.dxf";
+    ASSERT_EQ(vzDrwSave(drawing, U16(target).c_str(), 0, nullptr), 1);
+    const std::string earlier = ReadBytes(target);
+    ASSERT_GT(earlier.size(), 100000u);
+
+    const pid_t killed = killed_save::KillDuring([&] { vzDrwSave(drawing, U16(target).c_str(), 0, nullptr); },
+                                                 earlier.size() / 2);
+    ASSERT_GT(killed, 0);
+    EXPECT_EQ(ReadBytes(target), earlier);
+    const std::string mark = ".plan.dxf.tmp-" + std::to_string(killed) + "-";
+    for (const std::string& name : killed_save::Names(folder.string()))
+        if (name != "plan.dxf")
+            EXPECT_EQ(name.rfind(mark, 0), 0u) << name;
+    EXPECT_LE(killed_save::Names(folder.string()).size(), 2u);
+
+    killed_save::LiveProcess live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string kept = killed_save::FakeTemporary(folder.string(), "plan.dxf", live.Pid(), ".dxf");
+    ASSERT_EQ(vzDrwSave(drawing, U16(target).c_str(), 0, nullptr), 1);
+    EXPECT_EQ(killed_save::Names(folder.string()), (std::vector<std::string>{kept, "plan.dxf"}));
+    EXPECT_EQ(ReadBytes(target), earlier);
 }
 
 TEST_F(DxfPluginTest, ExportDirectlyReplacesTheFileWhole) {

@@ -69,7 +69,11 @@ class Arrival:
         if t == 'INSERT':
             return self.block_arrives(e.dxf.name)
         if t == 'DIMENSION':
-            return e.dxf.hasattr('geometry') and self.block_arrives(e.dxf.geometry)
+            # A reference to its block when the file holds the block, else the engine's own dimension of
+            # its kind.
+            if e.dxf.hasattr('geometry') and self.doc.blocks.get(e.dxf.geometry) is not None:
+                return self.block_arrives(e.dxf.geometry)
+            return (e.dxf.dimtype & 15) <= 6
         return True
 
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,4 +189,161 @@ TEST_F(HostTest, APicturePathLongerThanTheRecordKeepsIsRefused) {
     EXPECT_EQ(Text(vzPropGetStr(again, VZ_PROP_IMAGE_FILENAME)), fits.u16string());
     EXPECT_EQ(vzPropGetInt(again, VZ_PROP_IMAGE_WPIX), 1);
     vzDeleteDrawing(other);
+}
+
+namespace file_names_test {
+
+// The process works in `folder` while it lives, and in its former folder again afterwards.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : kept_(fs::current_path()) { fs::current_path(folder); }
+    ~WorkingFolder() {
+        std::error_code ec;
+        fs::current_path(kept_, ec);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path kept_;
+};
+
+// Every file under `folder`, as paths relative to it (folders themselves not listed), in order.
+std::vector<std::string> FilesUnder(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory())
+            files.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::u16string WithBackslashes(std::u16string path) {
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    return path;
+}
+
+}  // namespace file_names_test
+
+// A drawing opened by a name written on Windows is named after the file the engine found, so that a save
+// under its own name (with a backup) replaces that file and backs it up, and no file of the literal name
+// appears; a new drawing started from such a template is named the same way.
+TEST_F(HostTest, ADrawingOpenedByAResolvedNameIsSavedOverTheFileFound) {
+    using namespace file_names_test;
+    FillDrawing(drawing, model);
+    struct Case {
+        const char* what;
+        bool relative;  // the name is taken in the current folder, which is the case's folder
+        std::u16string (*name)(const fs::path& dir);
+    };
+    const std::vector<Case> cases = {
+        {"relative", true, [](const fs::path&) { return std::u16string(u"Plans\\site.vzd"); }},
+        {"absolute", false, [](const fs::path& dir) { return dir.u16string() + u"/Plans\\site.vzd"; }},
+        {"all backslashes", false,
+         [](const fs::path& dir) { return WithBackslashes(dir.u16string()) + u"\\Plans\\site.vzd"; }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = TempDir() / std::to_string(n++);
+        fs::create_directories(dir / "Plans");
+        const fs::path file = dir / "Plans" / "site.vzd";
+        ASSERT_EQ(vzDrwSave(drawing, file.u16string().c_str(), 0, nullptr), 1);
+        const std::string before = ReadBytes(file);
+
+        std::optional<WorkingFolder> working;
+        if (c.relative)
+            working.emplace(dir);
+        const std::u16string found = c.relative ? u"Plans/site.vzd" : file.u16string();
+        const std::u16string name = c.name(dir);
+        HANDLE other = vzCreateDrawing();
+        ASSERT_EQ(vzDrwLoad(other, name.c_str(), nullptr), 1);
+        EXPECT_EQ(Text(vzPropGetStr(other, VZ_PROP_DRW_FILENAME)), found);
+        HANDLE otherModel = vzPropGetHandle(other, VZ_PROP_DRW_BLOCK_MODEL);
+        vzBlockAddLine(otherModel, 7, 7, 8, 8);
+        ASSERT_EQ(vzDrwSave(other, u"<Origin>", 1, nullptr), 1);
+        vzDeleteDrawing(other);
+        working.reset();
+
+        // The file found holds the new drawing, its backup the old one, and nothing else was made.
+        EXPECT_EQ(FilesUnder(dir), (std::vector<std::string>{"Plans/site.bak", "Plans/site.vzd"}));
+        EXPECT_EQ(ReadBytes(dir / "Plans" / "site.bak"), before);
+        HANDLE again = vzCreateDrawing();
+        ASSERT_EQ(vzDrwLoad(again, file.u16string().c_str(), nullptr), 1);
+        EXPECT_EQ(vzPropGetInt(vzPropGetHandle(again, VZ_PROP_DRW_BLOCK_MODEL), VZ_PROP_BLOCK_NENTS), 4);
+        vzDeleteDrawing(again);
+
+        // A new drawing from that template takes the same name.
+        if (c.relative)
+            working.emplace(dir);
+        HANDLE fresh = vzCreateDrawing();
+        ASSERT_EQ(vzDrwNew(fresh, name.c_str(), nullptr), 1);
+        EXPECT_EQ(Text(vzPropGetStr(fresh, VZ_PROP_DRW_FILENAME)), found);
+        EXPECT_EQ(vzPropGetInt(vzPropGetHandle(fresh, VZ_PROP_DRW_BLOCK_MODEL), VZ_PROP_BLOCK_NENTS), 4);
+        vzDeleteDrawing(fresh);
+        working.reset();
+    }
+}
+
+// A drawing keeps a file name of 250 characters (or one its default extension completes): a save or load
+// under a longer path is refused with the reason, before anything is written, and the drawing never takes
+// a cut name, which would be another file's.
+TEST_F(HostTest, ADrawingIsNeitherSavedNorLoadedUnderAPathItCannotKeepWhole) {
+    using namespace file_names_test;
+    FillDrawing(drawing, model);
+    struct Case {
+        size_t length;
+        bool kept;
+    };
+    // 254: the first 250 characters end in "site", which the default extension completes.
+    const std::vector<Case> cases = {{250, true}, {251, false}, {254, true}, {273, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const fs::path dir = TempDir() / std::to_string(c.length);
+        const fs::path file = PathOfLength(dir, c.length, u"site.vzd");
+        const std::u16string name = file.u16string();
+        ASSERT_EQ(name.size(), c.length);
+        const fs::path shortFile = dir / "short.vzd";
+        ASSERT_EQ(vzDrwSave(drawing, shortFile.u16string().c_str(), 0, nullptr), 1);
+        vzBlockAddLine(model, 7, 7, 8, 8);
+
+        if (c.kept) {
+            // Saved, named, saved again under its own name (backed up), and loaded back under that name.
+            ASSERT_EQ(vzDrwSave(drawing, name.c_str(), 1, nullptr), 1);
+            EXPECT_EQ(Text(vzPropGetStr(drawing, VZ_PROP_DRW_FILENAME)), name);
+            ASSERT_EQ(vzDrwSave(drawing, u"<Origin>", 1, nullptr), 1);
+            EXPECT_TRUE(fs::exists(fs::path(name.substr(0, name.size() - 3) + u"bak")));
+            HANDLE other = vzCreateDrawing();
+            ASSERT_EQ(vzDrwLoad(other, name.c_str(), nullptr), 1);
+            EXPECT_EQ(Text(vzPropGetStr(other, VZ_PROP_DRW_FILENAME)), name);
+            vzDeleteDrawing(other);
+            continue;
+        }
+        const std::string digits = std::to_string(c.length);
+        const std::u16string reason = u"The path of the file is too long (" +
+                                      std::u16string(digits.begin(), digits.end()) + u" characters, 250 at most)";
+        // A save to a new file: refused, nothing written, the drawing as it was.
+        EXPECT_EQ(vzDrwSave(drawing, name.c_str(), 1, nullptr), 0);
+        EXPECT_EQ(vzGetErrorCode(), 6);
+        EXPECT_EQ(Text(vzGetErrorStr()), reason);
+        EXPECT_EQ(FilesUnder(dir), std::vector<std::string>{"short.vzd"});
+        EXPECT_EQ(Text(vzPropGetStr(drawing, VZ_PROP_DRW_FILENAME)), shortFile.u16string());
+
+        // Over a drawing file that exists there (made by other means): the file stays as it was, without a
+        // backup; loading it is refused in the same way, as a failed load.
+        fs::copy_file(shortFile, file);
+        const std::string before = ReadBytes(file);
+        EXPECT_EQ(vzDrwSave(drawing, name.c_str(), 1, nullptr), 0);
+        EXPECT_EQ(vzGetErrorCode(), 6);
+        EXPECT_EQ(ReadBytes(file), before);
+        HANDLE other = vzCreateDrawing();
+        EXPECT_EQ(vzDrwLoad(other, name.c_str(), nullptr), 0);
+        EXPECT_EQ(vzGetErrorCode(), 5);
+        EXPECT_EQ(Text(vzGetErrorStr()), reason);
+        EXPECT_EQ(Text(vzPropGetStr(other, VZ_PROP_DRW_FILENAME)), u"");
+        ExpectEmptyDefault(other);
+        vzDeleteDrawing(other);
+        const fs::path relativeFile = fs::relative(file, dir);
+        EXPECT_EQ(FilesUnder(dir), (std::vector<std::string>{relativeFile.string(), "short.vzd"}));
+    }
 }

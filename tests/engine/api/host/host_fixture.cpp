@@ -2,22 +2,15 @@
 #include "test_paths.h"
 
 #include "support/bound_engine_stop.h"
+#include "support/temp_folder.h"
 
 #include <cstdlib>
-#include <random>
 #include <string>
 
 // The host's wrappers with the exports' names, defined once for the whole test program.
 VZ_DEFINE_EXPORT_WRAPPERS()
 
 namespace {
-
-std::filesystem::path FreshFolder(const char* stem) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The engine started once for the test program is stopped at its end.
 const bool registered = [] {
@@ -31,8 +24,9 @@ void HostTest::SetUpTestSuite() {
     if (VzBinding().ghLibInst)
         return;
     // The engine keeps its settings under XDG_CONFIG_HOME: keep the tests away from the user's own.
-    static const std::filesystem::path config = FreshFolder("vz_host_config_");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The folder goes when the program ends.
+    static const TempFolder config("vz_host_config_");
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     ASSERT_EQ(VzLoadLibFrom(kVzTestEngineLibrary), 1) << VzBinding().loadError << VzBinding().missingName;
     ASSERT_EQ(vzInitialize(), 1);
 }
@@ -52,14 +46,11 @@ void HostTest::TearDown() {
     // The palette is the engine's own, shared by every drawing: a test that changed it leaves the next one
     // the default colours.
     vzColorLoadPalette(u"<default>", nullptr);
-    if (!tempDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-    }
+    tempDir_.reset();
 }
 
 std::filesystem::path HostTest::TempDir() {
-    if (tempDir_.empty())
-        tempDir_ = FreshFolder("vz_host_test_");
-    return tempDir_;
+    if (!tempDir_)
+        tempDir_.emplace("vz_host_test_");
+    return tempDir_->Path();
 }

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "support/temp_folder.h"
 
 // The host imports the API constants into the global namespace, as the main program does.
 #define VZ_API_CONSTANTS_GLOBAL
@@ -33,12 +36,12 @@ protected:
     // The text an export returned (engine texts are UTF-16); "<null>" for a null pointer.
     static std::u16string Text(const char16_t* p) { return p ? std::u16string(p) : std::u16string(u"<null>"); }
 
-    // A fresh folder for files a test writes; removed after the test.
+    // A fresh folder for files a test writes; removed after the test when it passed.
     std::filesystem::path TempDir();
 
     HANDLE drawing = nullptr;
     HANDLE model = nullptr;
 
 private:
-    std::filesystem::path tempDir_;
+    std::optional<TempFolder> tempDir_;
 };

@@ -12,7 +12,7 @@
 
 #include "../../../support/barcode_readers.h"
 #include "../../database/db_entity_fixture.h"
-#include "../../foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "database/key_state.h"
 #include "database/prop_exchange.h"
 #include "database/undo.h"

@@ -19,7 +19,7 @@
 #include "entities/raster/ecw_image_create.h"
 #include "entities/raster/ecw_reader.h"
 #include "foundation/geometry/draw_buffer.h"
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/not_a_file.h"
 
 namespace {

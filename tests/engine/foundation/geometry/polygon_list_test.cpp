@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/geometry/geometry_test_support.h"
-#include "engine/foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/vz_stream.h"
 

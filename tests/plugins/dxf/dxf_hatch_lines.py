@@ -1,0 +1,118 @@
+"""Compares the pattern lines of the hatches of a DXF file, as ezdxf's own hatching computes them, with the
+lines a round trip of the file wrote for each hatch (a block of lines placed by an INSERT that keeps the
+hatch's handle).
+
+    dxf_hatch_lines.py ORIGINAL EXPORT
+
+One row a pattern hatch of the original's model space:
+    HATCH <handle> <pattern> <length ezdxf draws> <length written> <share of the written length on ezdxf's
+    lines> <share of ezdxf's length on the written lines> <solids written>
+A point counts as on a line when it lies within a thousandth of the hatch's size of it; a dot weighs as a
+dash of that length. A file ezdxf cannot
+read gives FAILED <message>.
+"""
+import math
+import sys
+from collections import defaultdict
+
+import ezdxf
+from ezdxf import bbox, recover
+from ezdxf.math import Vec2
+from ezdxf.render import hatching
+
+
+def read(path):
+    try:
+        return ezdxf.readfile(path)
+    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
+        doc, _ = recover.readfile(path)
+        return doc
+
+
+class SegmentGrid:
+    """Segments binned by the cells of a square grid they pass through, to find those near a point."""
+
+    def __init__(self, segments, cell):
+        self.cell = cell
+        self.bins = defaultdict(list)
+        for a, b in segments:
+            steps = max(1, int(a.distance(b) / cell) + 1)
+            cells = set()
+            for i in range(steps + 1):
+                p = a.lerp(b, i / steps)
+                cells.add((math.floor(p.x / cell), math.floor(p.y / cell)))
+            for c in cells:
+                self.bins[c].append((a, b))
+
+    def near(self, p, tolerance):
+        cx, cy = math.floor(p.x / self.cell), math.floor(p.y / self.cell)
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                for a, b in self.bins.get((cx + dx, cy + dy), ()):
+                    if distance_to_segment(p, a, b) <= tolerance:
+                        return True
+        return False
+
+
+def distance_to_segment(p, a, b):
+    ab = b - a
+    length2 = ab.dot(ab)
+    if length2 == 0.0:
+        return p.distance(a)
+    t = max(0.0, min(1.0, (p - a).dot(ab) / length2))
+    return p.distance(a + ab * t)
+
+
+def share_on(segments, grid, tolerance):
+    """The share of the segments' length whose sample points (five a segment) lie on the grid's lines; a dot
+    weighs as much as a dash of the tolerance's length."""
+    total = on = 0.0
+    for a, b in segments:
+        length = max(a.distance(b), tolerance)
+        hits = sum(1 for i in range(5) if grid.near(a.lerp(b, (i + 0.5) / 5), tolerance))
+        total += length
+        on += length * hits / 5
+    return on / total if total else 1.0
+
+
+def written_lines(doc):
+    """The lines and the solids each INSERT of the model space draws, by the INSERT's handle."""
+    lines = {}
+    for insert in doc.modelspace().query('INSERT'):
+        segments, solids = [], 0
+        for e in insert.virtual_entities():
+            if e.dxftype() == 'LINE':
+                segments.append((Vec2(e.dxf.start), Vec2(e.dxf.end)))
+            elif e.dxftype() == 'POINT':
+                segments.append((Vec2(e.dxf.location), Vec2(e.dxf.location)))
+            elif e.dxftype() == 'SOLID':
+                solids += 1
+        lines[insert.dxf.handle.upper()] = (segments, solids)
+    return lines
+
+
+def main():
+    try:
+        original, export = read(sys.argv[1]), read(sys.argv[2])
+    except Exception as error:
+        print(f'FAILED\t{error}')
+        return
+    written = written_lines(export)
+    for hatch in original.modelspace().query('HATCH'):
+        if hatch.dxf.solid_fill:
+            continue
+        box = bbox.extents([hatch], fast=True)
+        size = max(box.size.x, box.size.y) or 1.0
+        tolerance = size / 1000
+        drawn = [(Vec2(a), Vec2(b)) for a, b in hatching.hatch_entity(hatch)]
+        mine, solids = written.get(hatch.dxf.handle.upper(), ([], 0))
+        length = sum(max(a.distance(b), tolerance) for a, b in drawn)
+        my_length = sum(max(a.distance(b), tolerance) for a, b in mine)
+        on_theirs = share_on(mine, SegmentGrid(drawn, size / 50), tolerance) if mine else 0.0
+        on_mine = share_on(drawn, SegmentGrid(mine, size / 50), tolerance) if drawn else 1.0
+        print(f'HATCH\t{hatch.dxf.handle.upper()}\t{hatch.dxf.pattern_name}\t{length:.6g}\t{my_length:.6g}\t'
+              f'{on_theirs:.4f}\t{on_mine:.4f}\t{solids}')
+
+
+if __name__ == '__main__':
+    main()

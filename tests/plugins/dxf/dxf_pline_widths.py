@@ -1,0 +1,57 @@
+"""Compares the widths of the polylines of a DXF file with those of its round trip, both read with ezdxf.
+
+    dxf_pline_widths.py ORIGINAL EXPORT
+
+A vertex's widths in the original are its own where it gives them, else its POLYLINE's default widths (groups
+40 and 41), or the constant width (43) of a LWPOLYLINE. One row a polyline of the original's model space
+that is neither a mesh nor drawn as a fitted curve:
+    PLINE <handle> <widest width of the original> <vertices> <vertices whose widths the export gives back>
+The export's polyline is the one of the same handle (none: 0 given back). A file ezdxf cannot read gives
+FAILED <message>.
+"""
+import sys
+
+import ezdxf
+from ezdxf import recover
+
+
+def read(path):
+    try:
+        return ezdxf.readfile(path)
+    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
+        doc, _ = recover.readfile(path)
+        return doc
+
+
+def widths(e, defaults):
+    """The (start, end) widths of each vertex of a polyline."""
+    if e.dxftype() == 'LWPOLYLINE':
+        constant = e.dxf.get('const_width', 0.0)
+        return [(s or constant, w or constant) if not (s or w) else (s, w)
+                for _, _, s, w, _ in e.get_points('xyseb')]
+    start = e.dxf.get('default_start_width', 0.0) if defaults else 0.0
+    end = e.dxf.get('default_end_width', 0.0) if defaults else 0.0
+    return [(v.dxf.get('start_width', start), v.dxf.get('end_width', end)) for v in e.vertices]
+
+
+def main():
+    try:
+        original, export = read(sys.argv[1]), read(sys.argv[2])
+    except Exception as error:
+        print(f'FAILED\t{error}')
+        return
+    written = {e.dxf.handle.upper(): e for e in export.modelspace().query('POLYLINE LWPOLYLINE')}
+    for e in original.modelspace().query('POLYLINE LWPOLYLINE'):
+        if e.dxftype() == 'POLYLINE' and (e.is_poly_face_mesh or e.is_polygon_mesh or e.dxf.flags & 6):
+            continue
+        mine = widths(e, True)
+        other = written.get(e.dxf.handle.upper())
+        theirs = widths(other, False) if other is not None else []
+        same = sum(1 for a, b in zip(mine, theirs)
+                   if abs(a[0] - b[0]) <= 1e-9 and abs(a[1] - b[1]) <= 1e-9) if len(theirs) == len(mine) else 0
+        widest = max((max(a) for a in mine), default=0.0)
+        print(f'PLINE\t{e.dxf.handle.upper()}\t{widest:.6g}\t{len(mine)}\t{same}')
+
+
+if __name__ == '__main__':
+    main()
