@@ -129,8 +129,19 @@ std::u16string Utf8ToWide(std::string_view bytes, size_t capacity) {
             const auto third = static_cast<unsigned char>(bytes[i + 2]);
             out.push_back(static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F)));
             i += 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3) &&
+                   out.size() + 2 <= capacity) {
+            // Beyond the first 65,536 characters: the two UTF-16 halves.
+            const uint32_t c = ((lead & 0x07u) << 18) | ((static_cast<unsigned char>(bytes[i + 1]) & 0x3Fu) << 12) |
+                               ((static_cast<unsigned char>(bytes[i + 2]) & 0x3Fu) << 6) |
+                               (static_cast<unsigned char>(bytes[i + 3]) & 0x3Fu);
+            if (c >= 0x10000 && c <= 0x10FFFF) {
+                out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            }
+            i += 4;
         } else {
-            ++i;  // a lead without its continuation, a stray continuation, or a byte 0xF0-0xFF: nothing
+            ++i;  // a lead without its continuation, a stray continuation, or another byte 0xF0-0xFF: nothing
         }
     }
     return out;

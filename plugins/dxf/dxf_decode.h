@@ -28,8 +28,10 @@ struct DxfTextDecoder {
 // The number of a $DWGCODEPAGE name ("ANSI_1252", "DOS850" ...; any case), 0 for a name not listed.
 int DxfCodePageNumber(std::u16string_view name);
 
-// Decodes UTF-8: one- to three-byte sequences give their character; a lead byte without its continuation
-// bytes, a stray continuation byte and every byte 0xF0-0xFF give nothing. At most `capacity` characters.
+// Decodes UTF-8: one- to three-byte sequences give their character, a four-byte one the two UTF-16 halves of
+// its character (beyond the first 65,536); a lead byte without its continuation bytes, a stray continuation
+// byte and every other byte 0xF0-0xFF give nothing. At most `capacity` characters (a character's two halves
+// both or neither).
 std::u16string Utf8ToWide(std::string_view bytes, size_t capacity = DxfTextDecoder::kMaxText);
 
 // Replaces every "\M+nXXXX" escape (n from 1 to 5, XXXX four hexadecimal digits) by the character of the

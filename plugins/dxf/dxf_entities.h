@@ -347,7 +347,8 @@ public:
     uint32_t m_ctrlCount = 0;
     uint32_t m_fitCount = 0;
     int m_degree = 0;
-    double m_weight = 0.0;
+    double m_weight = 0.0;               // the last weight
+    std::vector<double> m_weights;       // every weight (41), one for each control point of a rational spline
     double m_knotTol = 1e-7;
     double m_ctrlTol = 1e-7;
     double m_fitTol = 1e-10;

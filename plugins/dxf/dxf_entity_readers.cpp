@@ -668,7 +668,10 @@ bool CDxfReader::ReadSpline() {
             case 11:
             case 21:
             case 31: takePoint(g, 11, e.m_fitPoints, fit); break;
-            case 41: e.m_weight = g.Real(); break;
+            case 41:
+                e.m_weight = g.Real();
+                e.m_weights.push_back(e.m_weight);
+                break;
             case 42: e.m_knotTol = g.Real(); break;
             case 43: e.m_ctrlTol = g.Real(); break;
             case 44: e.m_fitTol = g.Real(); break;

@@ -1,5 +1,6 @@
 #include "dxf_hatch_curve.h"
 
+#include "dxf_bspline.h"
 #include "dxf_entities.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@ constexpr double kRadian = 0.0174532925199433;  // one degree
 constexpr double kPi = 3.14159265358979323846;
 // Points of a whole ellipse drawn as an elliptic arc edge (fewer for a part of it).
 constexpr int kEllipseSteps = 128;
-// Most points drawn along one spline edge, and the highest degree drawn (the files' splines stay far below).
-constexpr size_t kMaxSplineSamples = 4096;
-constexpr size_t kMaxSplineDegree = 25;
-// How far the straight segments drawn along a spline edge may stray from the curve, as a share of the
-// edge's size (the larger side of its control points' box): half a thousandth keeps the outline true to a
-// pixel of a symbol shown two thousand pixels wide, with a few points for a gentle span and none wasted on a
-// straight one. Each span gets from 1 to kMaxSpanSteps segments.
-constexpr double kSplineFlatness = 5e-4;
-constexpr size_t kMaxSpanSteps = 64;
 
 }  // namespace dxf_hatch_curve
 
@@ -77,81 +69,19 @@ std::vector<std::array<double, 2>> DxfHatchCurve::EllipticArcPoints() const {
 }
 
 std::vector<std::array<double, 2>> DxfHatchCurve::SplinePoints() const {
-    using namespace dxf_hatch_curve;
-    const auto& knots = m_knots;
-    const auto& controls = m_controls;
-    const auto& weights = m_weights;
-    const size_t n = controls.size();
-    const size_t p = m_degree > 0 ? static_cast<size_t>(m_degree) : 0;
-    bool usable = p >= 1 && p <= kMaxSplineDegree && n > p && knots.size() == n + p + 1 && knots[p] < knots[n];
-    for (size_t i = 1; usable && i < knots.size(); ++i)
-        usable = knots[i - 1] <= knots[i];
-    const bool weighted = m_rational && weights.size() == n;
-    for (size_t i = 0; weighted && usable && i < n; ++i)
-        usable = weights[i] > 0.0;
-    if (!usable)
+    std::vector<DxfBSplinePoint> controls;
+    controls.reserve(m_controls.size());
+    for (const auto& c : m_controls)
+        controls.push_back({c[0], c[1], 0.0});
+    // Weights count only when the edge says it is rational and gives one for each control point.
+    const bool weighted = m_rational && m_weights.size() == m_controls.size();
+    std::vector<DxfBSplinePoint> curve;
+    if (!DxfBSplinePoints(m_degree, m_knots, controls, weighted ? m_weights : std::vector<double>{}, curve))
         return m_fits.size() >= 2 ? m_fits : std::vector<std::array<double, 2>>{};
-    // Segments of each span (knots[s] < knots[s + 1]) from the bound on a polynomial's deviation from its
-    // chords: N segments stray at most p (p - 1) M / (8 N^2), M the largest second difference of the
-    // span's control points. A rational edge gets the most in every span: weights bend it past that bound.
-    double minX = controls[0][0], maxX = minX, minY = controls[0][1], maxY = minY;
-    for (const auto& c : controls) {
-        minX = std::min(minX, c[0]);
-        maxX = std::max(maxX, c[0]);
-        minY = std::min(minY, c[1]);
-        maxY = std::max(maxY, c[1]);
-    }
-    const double tolerance = kSplineFlatness * std::max(maxX - minX, maxY - minY);
-    std::vector<size_t> steps(n, 0);  // by span index, 0 for an empty span
-    size_t total = 0;
-    for (size_t s = p; s < n; ++s) {
-        if (!(knots[s] < knots[s + 1]))
-            continue;
-        size_t count = kMaxSpanSteps;
-        if (!weighted) {
-            double m = 0.0;
-            for (size_t i = s - p + 1; i < s; ++i)
-                m = std::max(m, std::hypot(controls[i - 1][0] - 2 * controls[i][0] + controls[i + 1][0],
-                                           controls[i - 1][1] - 2 * controls[i][1] + controls[i + 1][1]));
-            const double need = tolerance > 0.0 ? std::sqrt(static_cast<double>(p * (p - 1)) * m / (8 * tolerance)) : 1.0;
-            count = need < static_cast<double>(kMaxSpanSteps) ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
-                                                               : kMaxSpanSteps;
-        }
-        steps[s] = count;
-        total += count;
-    }
-    // Too many points for one edge: every span gets its share of the most.
-    const double share = total > kMaxSplineSamples ? static_cast<double>(kMaxSplineSamples) / static_cast<double>(total) : 1.0;
     std::vector<std::array<double, 2>> out;
-    out.reserve(std::min(total, kMaxSplineSamples + n) + 1);
-    std::vector<std::array<double, 3>> d(p + 1);  // x w, y w, w
-    auto at = [&](size_t span, double u) {
-        for (size_t j = 0; j <= p; ++j) {
-            const size_t i = span - p + j;
-            const double w = weighted ? weights[i] : 1.0;
-            d[j] = {controls[i][0] * w, controls[i][1] * w, w};
-        }
-        // de Boor's algorithm.
-        for (size_t r = 1; r <= p; ++r)
-            for (size_t j = p; j >= r; --j) {
-                const size_t i = span - p + j;
-                const double denom = knots[i + p + 1 - r] - knots[i];
-                const double alpha = denom > 0.0 ? (u - knots[i]) / denom : 0.0;
-                for (int c = 0; c < 3; ++c)
-                    d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
-            }
-        out.push_back({d[p][0] / d[p][2], d[p][1] / d[p][2]});
-    };
-    size_t last = p;
-    for (size_t s = p; s < n; ++s) {
-        if (steps[s] == 0)
-            continue;
-        const size_t count = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(steps[s]) * share));
-        for (size_t k = 0; k < count; ++k)
-            at(s, knots[s] + (knots[s + 1] - knots[s]) * static_cast<double>(k) / static_cast<double>(count));
-        last = s;
-    }
-    at(last, knots[n]);  // the end, on the last span
+    out.reserve(curve.size());
+    for (const DxfBSplinePoint& p : curve)
+        out.push_back({p[0], p[1]});
     return out;
 }
 

@@ -64,6 +64,18 @@ enum class DxfSplineForm { kBSpline, kBezier, kStraight };
 // first of every segment after the first.
 DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoint>* points);
 
+// Whether a spline's weights make it rational: its rational flag is set and some weight differs from 1.
+bool HasWeights(const CDxfEntSpline& record);
+
+// The curve a SPLINE defines, as points along it (each with its z), and whether it closes on itself. Knots that
+// do not fit the control points give way to evenly spaced ones, clamped at the ends; a degree the control
+// points cannot carry is brought down to one they can; a spline of one control point is that point.
+struct DxfSplineCurve {
+    std::vector<DxfPoint> points;  // a closed curve without its first point again at its end
+    bool closed = false;
+};
+DxfSplineCurve SplineCurve(const CDxfEntSpline& record);
+
 // Appends the points that stand for the arc of a bulged segment from (x1, y1) to (x2, y2) between its ends
 // (neither end itself), at most 5 degrees apart; nothing for a bulge of 0 or a segment of no length.
 void AppendBulgePoints(double x1, double y1, double x2, double y2, double bulge,

@@ -19,6 +19,26 @@ constexpr size_t kMaxValueLength = 4095;
 // counter-clockwise there turns clockwise in the drawing: its bulge changes sign.
 double BulgeSign(const DxfPoint& extrusion) { return extrusion[2] < 0.0 ? -1.0 : 1.0; }
 
+bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
+    constexpr double kSame = 1e-7;
+    return std::fabs(a[0] - b[0]) <= kSame && std::fabs(a[1] - b[1]) <= kSame && std::fabs(a[2] - b[2]) <= kSame;
+}
+
+// Whether a cubic spline is a periodic one as files write it: its last three control points repeat its
+// first three and its knots are not clamped at either end, so that the curve closes on itself smoothly. The
+// engine's closed B-spline of the other control points draws it; the open one of all of them would not.
+bool IsWrappedPeriodic(const CDxfEntSpline& r) {
+    const std::vector<DxfPoint>& p = r.m_ctrlPoints;
+    const std::vector<double>& t = r.m_knots;
+    const size_t n = p.size();
+    if (n < 7 || t.size() != n + 4 || !(t[0] < t[3]) || !(t[n] < t[n + 3]))
+        return false;
+    for (size_t k = 0; k < 3; ++k)
+        if (!SamePoint(p[k], p[n - 3 + k]))
+            return false;
+    return true;
+}
+
 }  // namespace dxf_import_shapes
 
 using namespace vzapi;
@@ -82,9 +102,15 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
 }
 
 void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
-    if (r.m_ctrlPoints.empty() || !r.m_flagBits[3] || r.m_degree != 3)
+    if (r.m_ctrlPoints.empty())
         return;
-    const bool closed = r.m_flagBits[0];
+    // The engine's cubic B-spline polyline keeps a planar cubic spline editable as one; any other spline
+    // becomes the curve it defines, drawn as points.
+    if (!r.m_flagBits[3] || r.m_degree != 3 || HasWeights(r)) {
+        ConvertSplineCurve(r, block);
+        return;
+    }
+    bool closed = r.m_flagBits[0];
     std::vector<DxfPoint> points;
     const DxfSplineForm form = BezierSplinePoints(r, &points);
     if (form == DxfSplineForm::kBezier) {
@@ -108,13 +134,39 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
         return;
     }
     const bool straight = form == DxfSplineForm::kStraight;
+    if (!straight) {
+        points = r.m_ctrlPoints;
+        if (IsWrappedPeriodic(r)) {
+            points.resize(points.size() - 3);
+            closed = true;
+        }
+    }
     Handle e = vz_.blockAddPolyline(block, straight ? 0 : 6, closed ? 1 : 0, 0);
     if (!e)
         return;
     ApplyEntityProperties(e, r);
-    for (const DxfPoint& p : straight ? points : r.m_ctrlPoints) {
+    // A curve in one horizontal plane lies at that height as a whole, so that what the engine draws of it
+    // (and exports) is there too.
+    const double z = points[0][2];
+    if (!straight && z != 0.0 && std::all_of(points.begin(), points.end(), [z](const DxfPoint& p) { return p[2] == z; }))
+        SetZ(e, z);
+    for (const DxfPoint& p : points) {
         Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
         if (vertex)
+            vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
+    }
+    vz_.plineEnd(e);
+}
+
+void DxfImporter::ConvertSplineCurve(const CDxfEntSpline& r, Handle block) {
+    const DxfSplineCurve curve = SplineCurve(r);
+    Handle e = vz_.blockAddPolyline(block, 0, curve.closed ? 1 : 0, 0);
+    if (!e)
+        return;
+    ApplyEntityProperties(e, r);
+    for (const DxfPoint& p : curve.points) {
+        Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
+        if (vertex && p[2] != 0.0)
             vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
     }
     vz_.plineEnd(e);

@@ -1,5 +1,6 @@
 #include "dxf_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -52,16 +53,64 @@ size_t DxfTextLimit(DxfTextKind kind) {
 
 namespace {
 
-// The characters a layer name cannot hold in other programs, Windows-1252 bytes included: the left double
-// and single quotation marks.
-bool IsForbiddenInLayer(unsigned char c) {
+// The characters a layer name cannot hold in other programs, the left double and single quotation marks
+// (Windows-1252 bytes 0x93 and 0x91) included.
+bool IsForbiddenInLayer(char16_t c) {
     switch (c) {
-    case '<': case '>': case '/': case '\\': case ':': case ';': case '?': case '*': case '|': case '=':
-    case ',': case 0x93: case 0x91:
+    case u'<': case u'>': case u'/': case u'\\': case u':': case u';': case u'?': case u'*': case u'|': case u'=':
+    case u',': case u'\u201C': case u'\u2018':
         return true;
     default:
         return false;
     }
+}
+
+// The character a name or text holds in the file in place of `c`.
+char16_t FileCharacter(char16_t c, DxfTextKind kind) {
+    const bool isName = kind == DxfTextKind::Layer || kind == DxfTextKind::Name || kind == DxfTextKind::Block;
+    if (c < 0x20)
+        return isName ? u'_' : u' ';
+    if (!isName)
+        return c;
+    if (c >= u'a' && c <= u'z')
+        return static_cast<char16_t>(c - u'a' + u'A');
+    if (c == u' ' || c == u'?')
+        return u'_';  // no name may hold a '?', which other programs write for the characters they lack
+    if (kind == DxfTextKind::Layer && IsForbiddenInLayer(c))
+        return u'_';
+    return c;
+}
+
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+
+// Whether a backslash at `i` would start an escape that readers decode: "\U+XXXX", or "\M+nXXXX" with n from
+// 1 to 5.
+bool StartsEscape(std::u16string_view text, size_t i) {
+    const std::u16string_view rest = text.substr(i + 1);
+    if (rest.size() >= 6 && rest[0] == u'U' && rest[1] == u'+')
+        return IsHexDigit(rest[2]) && IsHexDigit(rest[3]) && IsHexDigit(rest[4]) && IsHexDigit(rest[5]);
+    if (rest.size() >= 7 && rest[0] == u'M' && rest[1] == u'+' && rest[2] >= u'1' && rest[2] <= u'5')
+        return IsHexDigit(rest[3]) && IsHexDigit(rest[4]) && IsHexDigit(rest[5]) && IsHexDigit(rest[6]);
+    return false;
+}
+
+// Whether an escape "\\U+XXXX" starts at `i` of a text DxfText wrote, and the code it holds.
+bool IsEscapeAt(std::string_view text, size_t i) {
+    return text.size() - i >= 7 && text.compare(i, 3, "\\U+") == 0 && IsHexDigit(static_cast<unsigned char>(text[i + 3])) &&
+           IsHexDigit(static_cast<unsigned char>(text[i + 4])) && IsHexDigit(static_cast<unsigned char>(text[i + 5])) &&
+           IsHexDigit(static_cast<unsigned char>(text[i + 6]));
+}
+char16_t EscapeCode(std::string_view text, size_t i) {
+    unsigned code = 0;
+    std::from_chars(text.data() + i + 3, text.data() + i + 7, code, 16);
+    return static_cast<char16_t>(code);
+}
+
+void AppendEscape(std::string& out, char16_t c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kDigits[(c >> shift) & 0xF];
 }
 
 }  // namespace
@@ -74,24 +123,53 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
         if (dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash))
             text = text.substr(0, dot);
     }
-    const bool isName = kind == DxfTextKind::Layer || kind == DxfTextKind::Name;
-    // A name keeps readable and apart from the others where the code page lacks its letters.
-    std::string out = isName ? WideToAnsi(DxfLatinName(text)) : WideToAnsi(text);
+    std::u16string mapped = kind == DxfTextKind::Block ? DxfLatinName(text) : std::u16string(text);
+    for (char16_t& c : mapped) {
+        c = FileCharacter(c, kind);
+        if (kind == DxfTextKind::Block && c != u'?' && WideCharToAnsi(c) == '?')
+            c = u'_';
+    }
+    text = mapped;
     const size_t limit = DxfTextLimit(kind);
-    if (out.size() > limit)
-        out.resize(limit);
-    for (char& ch : out) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20)
-            ch = isName ? '_' : ' ';
-        else if (isName && c >= 'a' && c <= 'z')
-            ch = static_cast<char>(c - 'a' + 'A');
-        else if (isName && c == ' ')
-            ch = '_';
-        else if (kind == DxfTextKind::Layer && IsForbiddenInLayer(c))
-            ch = '_';
-        else if (isName && c == '?')
-            ch = '_';  // no name may hold it, and it stands for each character the code page lacks
+    std::string out;
+    out.reserve(std::min(text.size(), limit));
+    size_t units = 0;  // UTF-16 units written, an escape counting one
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        // One character, or the two halves of one beyond the first 65,536, as a whole or not at all.
+        std::string bytes;
+        const unsigned char byte = WideCharToAnsi(c);
+        if (c == u'\\' && StartsEscape(text, i)) {
+            AppendEscape(bytes, c);  // the backslash itself, or readers would take what follows for an escape
+        } else if (byte != '?' || c == u'?') {
+            bytes += static_cast<char>(byte);
+        } else {
+            // A character the code page lacks, as readers since release 2000 decode it; one beyond the
+            // first 65,536 as its UTF-16 halves, an escape each.
+            AppendEscape(bytes, c);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                AppendEscape(bytes, text[++i]);
+        }
+        const size_t more = bytes.size() == 14 ? 2 : 1;  // two escapes: the halves of one character
+        if (units + more > limit)
+            break;
+        units += more;
+        out += bytes;
     }
     return out;
+}
+
+size_t DxfTextHead(std::string_view text, size_t units) {
+    size_t i = 0;
+    size_t firstHalf = std::string_view::npos;  // where the last unit taken starts, when it is a first half
+    for (size_t n = 0; i < text.size() && n < units; ++n) {
+        const bool escape = IsEscapeAt(text, i);
+        const char16_t code = escape ? EscapeCode(text, i) : 0;
+        firstHalf = code >= 0xD800 && code <= 0xDBFF ? i : std::string_view::npos;
+        i += escape ? 7 : 1;
+    }
+    // A first half whose second half would go goes too.
+    if (firstHalf != std::string_view::npos && i < text.size() && IsEscapeAt(text, i))
+        return firstHalf;
+    return i;
 }

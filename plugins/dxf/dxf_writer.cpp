@@ -171,7 +171,7 @@ private:
     const std::string& BlockName(void* block) {
         auto it = blocks_.find(block);
         if (it == blocks_.end())
-            it = blocks_.emplace(block, Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name)).first;
+            it = blocks_.emplace(block, Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block)).first;
         return it->second;
     }
 
@@ -195,7 +195,7 @@ private:
             return name;
         for (int n = 2;; ++n) {
             const std::string suffix = "_" + std::to_string(n);
-            const std::string candidate = name.substr(0, std::min(name.size(), limit - suffix.size())) + suffix;
+            const std::string candidate = name.substr(0, DxfTextHead(name, limit - suffix.size())) + suffix;
             if (used.insert(NameKey(candidate)).second)
                 return candidate;
         }
@@ -231,7 +231,7 @@ private:
         for (void* block : Records(VZ_TABLE_BLOCK)) {
             if (!IsWrittenBlock(block))
                 continue;
-            std::string name = Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name);
+            std::string name = Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block);
             if (IsAnonymousBlockName(name))
                 anonymous.emplace_back(block, std::move(name));
             else
@@ -246,7 +246,7 @@ private:
     // space, and readers take such a block for a layout without its records, so it is left out.
     bool IsWrittenBlock(void* block) {
         return Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED) &&
-               !IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name));
+               !IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block));
     }
     static bool IsPaperSpaceName(const std::string& name) { return name.rfind("*PAPER_SPACE", 0) == 0; }
 
@@ -388,8 +388,17 @@ private:
                 WriteDrawnBlock(e);
     }
 
+    // How the entity goes into the file. A polyline fitted to a curve goes in as the curve the engine draws:
+    // the file's polylines would show its vertices joined by straight lines.
+    Way WayOfEntity(void* e, int type) {
+        if (type == VZ_ENT_POLYLINE && vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 &&
+            vz_.propGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
+            return Way::Drawn;
+        return WayOf(type);
+    }
+
     void WriteDrawnBlock(void* e) {
-        const Way way = WayOf(vz_.propGetInt(e, VZ_PROP_ENT_TYPE));
+        const Way way = WayOfEntity(e, vz_.propGetInt(e, VZ_PROP_ENT_TYPE));
         if (way == Way::Hatch) {
             const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e));
             if (!hatch.lines.empty()) {
@@ -692,7 +701,7 @@ private:
 
     void WriteEntity(void* e) {
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
-        const Way way = WayOf(type);
+        const Way way = WayOfEntity(e, type);
         // The report tells what the user would miss: an element the host protects from erasing is the
         // host's own (a frame or a guide it draws for its work), not the user's, and nothing of it counts.
         const bool users = !Bool(e, VZ_PROP_ENT_NOERASE);

@@ -1,10 +1,33 @@
 """Reads a DXF file with ezdxf, an independent DXF library, and prints what it finds, one item a line with
 tab-separated fields, so that the plug-in tests compare the writer's files with a second reading of the
 format. Reals are printed with repr (they read back exactly)."""
+import io
+import re
 import sys
 
 import ezdxf
 from ezdxf import bbox
+
+
+ESCAPE = re.compile(r'\\U\+([0-9A-Fa-f]{4})')
+
+
+def unescaped(text):
+    """The text as CAD programs read it: each escape \\U+XXXX of a file before release 2007 is the UTF-16 code
+    XXXX (two of them the halves of a character beyond the first 65,536). ezdxf 0.18 leaves them as written."""
+    if not text or '\\U+' not in text:
+        return text
+    units = ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+    return units.encode('utf-16-le', 'surrogatepass').decode('utf-16-le', 'replace')
+
+
+def read_decoded(path):
+    """The file as a CAD program reads it: its Windows-1252 text with the escapes decoded in every value,
+    names included (ezdxf would take an escaped layer name for one that holds a backslash)."""
+    with open(path, 'rb') as f:
+        text = f.read().decode('cp1252', 'replace')
+    lines = [unescaped(line) for line in text.splitlines()]
+    return ezdxf.read(io.StringIO('\n'.join(lines) + '\n'))
 
 
 def r(v):
@@ -68,7 +91,7 @@ def entity_lines(tag, owner, e):
 
 
 def main():
-    doc = ezdxf.readfile(sys.argv[1])
+    doc = read_decoded(sys.argv[1])
     auditor = doc.audit()
     out = [['VERSION', doc.dxfversion, doc.encoding]]
     out.append(['AUDIT', str(len(auditor.errors))])

@@ -169,7 +169,7 @@ TEST_F(DxfEntitiesTest, TextsKeepTheirAccentsAndAlignment) {
     // generation flags, alignment point x, y.
     const Row t = Find(rows, "ENT", kHandle, Hex(plain));
     ASSERT_EQ(t.size(), kOwn + 14u);
-    EXPECT_EQ(t[kOwn], "Fa\u00e7ade \u00e9t\u00e9 \u20ac ?");
+    EXPECT_EQ(t[kOwn], "Fa\u00e7ade \u00e9t\u00e9 \u20ac \u03a9");  // the Omega by its escape, decoded
     ExpectClose(t[kOwn + 4], 2.5);
     EXPECT_EQ(t[kOwn + 5], "-");  // rotation 0 not written
     EXPECT_EQ(t[kOwn + 9], "-");  // alignment 0: no 72, 73 or second point

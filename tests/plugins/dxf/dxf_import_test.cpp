@@ -708,18 +708,32 @@ TEST_F(DxfImportTest, SplineForms) {
     };
     spline({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}, 8);  // a Bezier curve
     spline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 8);  // straight
-    spline({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}, 8,
-           false);  // not planar: nothing
+    spline({{0, 0, 0}, {1, 1, 1}, {2, 1, 2}, {3, 0, 3}}, 8,
+           false);  // not planar: the curve as points, each with its z
     spline({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {3, 0, 0}, {4, -1, 0}, {5, -1, 0}, {6, 0, 0}}, 8);
     Convert();
     const std::vector<HANDLE> all = Entities(model);
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(I(all[0], VZ_PROP_ENT_TYPE), VZ_ENT_BEZIER);
     EXPECT_EQ(I(all[1], VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
     EXPECT_EQ(I(all[1], VZ_PROP_PLINE_FIT), 0);
     ExpectPoints(Vertices(all[1]), {{0, 0}, {3, 0}}, "straight");
-    EXPECT_EQ(I(all[2], VZ_PROP_PLINE_FIT), 6);
-    EXPECT_EQ(Vertices(all[2]).size(), 8u);
+    // Without knots of its own the spline is the clamped one of its four points: one Bezier curve, from
+    // (0, 0, 0) to (3, 0, 3), at (3t, 3t (1 - t), 3t).
+    EXPECT_EQ(I(all[2], VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
+    EXPECT_EQ(I(all[2], VZ_PROP_PLINE_FIT), 0);
+    const std::vector<HANDLE> curve = VertexHandles(all[2]);
+    ASSERT_GE(curve.size(), 5u);
+    EXPECT_EQ(F(curve.front(), VZ_PROP_VER_X), 0.0);
+    EXPECT_EQ(F(curve.back(), VZ_PROP_VER_X), 3.0);
+    EXPECT_EQ(F(curve.back(), VZ_PROP_VER_Z), 3.0);
+    for (HANDLE v : curve) {
+        const double t = F(v, VZ_PROP_VER_X) / 3.0;
+        EXPECT_NEAR(F(v, VZ_PROP_VER_Y), 3 * t * (1 - t), 1e-9);
+        EXPECT_NEAR(F(v, VZ_PROP_VER_Z), 3 * t, 1e-9);
+    }
+    EXPECT_EQ(I(all[3], VZ_PROP_PLINE_FIT), 6);
+    EXPECT_EQ(Vertices(all[3]).size(), 8u);
 }
 
 TEST_F(DxfImportTest, InsertWithScaleRotationAndAttribute) {

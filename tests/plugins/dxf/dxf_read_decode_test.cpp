@@ -47,7 +47,9 @@ TEST(DxfReadDecode, TableOfCases) {
         // UTF-8 from AC1021 on, whatever the code page says.
         {1021, "ANSI_1251", "A\xC3\xA9", u"A\u00E9"},
         {1024, "", "\xE2\x82\xAC", u"\u20AC"},
-        {1021, "", "\xF0\x9F\x98\x80", u""},   // four-byte sequences give nothing
+        {1021, "", "\xF0\x9F\x98\x80!", u"\U0001F600!"},  // beyond the first 65,536: its UTF-16 halves
+        {1021, "", "\xF0\x9F\x98" "A", u"A"},              // a four-byte lead cut short gives nothing
+        {1021, "", "\xF5\x80\x80\x80", u""},              // nor a sequence beyond the last character
         {1021, "", "\xC3", u""},               // a lead byte without its continuation
         {1021, "", "\xC3" "A", u"A"},          // ... the next byte is read on its own
         {1021, "", "\x80" "B", u"B"},          // a stray continuation byte

@@ -36,7 +36,7 @@ def read(path):
 
 class Arrival:
     """Whether an entity becomes an engine entity: its kind is converted and it can stand (a polyline has a
-    vertex, a spline is planar and cubic, a reference's block holds something that arrives)."""
+    vertex, a spline has control points, a reference's block holds something that arrives)."""
 
     def __init__(self, doc):
         self.doc = doc
@@ -61,7 +61,7 @@ class Arrival:
         if t == 'POLYLINE':
             return not (e.is_poly_face_mesh or e.is_polygon_mesh) and len(e.vertices) > 0
         if t == 'SPLINE':
-            return (e.dxf.flags & 8) != 0 and e.dxf.degree == 3 and len(e.control_points) > 0
+            return len(e.control_points) > 0
         if t == 'ARC':
             return e.dxf.radius > 0
         if t == 'TEXT':

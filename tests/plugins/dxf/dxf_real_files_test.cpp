@@ -92,12 +92,25 @@ EngineEntities EntitiesOf(HANDLE drawing) {
 std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) {
     std::map<std::string, int> counts;
     ownBlocks = 0;
+    // What the engine draws of an entity: one chain as a record of its own, several through a block.
+    auto countDrawn = [&](HANDLE e) {
+        const int chains = vzExpEntity(e, -1, 1, 0);
+        if (chains > 1) {
+            ++counts["INSERT"], ++ownBlocks;
+        } else if (chains == 1) {
+            const int points = vzExpGetPline(0);
+            ++counts[points == 1 ? "POINT" : points == 2 ? "LINE" : "POLYLINE"];
+        }
+    };
     auto count = [&](HANDLE block) {
         for (HANDLE e = vzBlockGetFirstEnt(block); e; e = vzBlockGetNextEnt(block, e)) {
             switch (vzPropGetInt(e, VZ_PROP_ENT_TYPE)) {
             case VZ_ENT_LINE: ++counts["LINE"]; break;
             case VZ_ENT_POLYLINE:
-                if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
+                // A polyline fitted to a curve goes in as the curve the engine draws.
+                if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2 && vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0)
+                    countDrawn(e);
+                else if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
                     ++counts["POLYLINE"];
                 break;
             case VZ_ENT_ELLIPSE:
@@ -126,16 +139,9 @@ std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) 
                 if (vzExpEntity(e, -1, 1, 0) > 0)
                     ++counts["DIMENSION"], ++ownBlocks;
                 break;
-            default: {
-                const int chains = vzExpEntity(e, -1, 1, 0);
-                if (chains > 1) {
-                    ++counts["INSERT"], ++ownBlocks;
-                } else if (chains == 1) {
-                    const int points = vzExpGetPline(0);
-                    ++counts[points == 1 ? "POINT" : points == 2 ? "LINE" : "POLYLINE"];
-                }
+            default:
+                countDrawn(e);
                 break;
-            }
             }
         }
     };
@@ -349,9 +355,10 @@ TEST_F(DxfRealFilesTest, SmallFilesOfEachFault) {
     }
 }
 
-// Names whose letters the file's code page lacks: the blocks of the Cyrillic file and records of every other
-// table named in Cyrillic, Greek and Chinese letters read back in ezdxf in Latin letters, each table's names
-// apart from each other; a character without a Latin form becomes '_'.
+// Names whose letters the file's code page lacks: layers, linetypes and text styles named in Cyrillic, Greek
+// and Chinese letters keep them, by the escapes CAD programs decode (the rows show them decoded); the blocks
+// of the Cyrillic file, whose names readers of release 10 files take for block records that hold no
+// backslash, read back in Latin letters. Each table's names stay apart from each other.
 TEST_F(DxfRealFilesTest, NamesInLettersTheCodePageLacksStayReadableAndApart) {
     ASSERT_TRUE(Open(kShared / "dxf-repro" / "cyrillic_block_names.dxf"));
     for (const char16_t* name : {u"\u0421\u043b\u043e\u0439 1", u"\u0421\u043b\u043e\u0439 2", u"\u6728", u"\u6797"})
@@ -367,16 +374,16 @@ TEST_F(DxfRealFilesTest, NamesInLettersTheCodePageLacksStayReadableAndApart) {
             names[kind].push_back(r[1]);
     const std::map<std::string, std::vector<std::string>> expected = {
         {"BLOCK", {"BLOK", "SHCHIT"}},
-        {"LAYER", {"0", "SLOY_1", "SLOY_2", "_", "__2"}},
-        {"LTYPE", {"LINIYA", "LINIA"}},
-        {"STYLE", {"STIL_O"}},
+        {"LAYER", {"0", "\u0421\u043b\u043e\u0439_1", "\u0421\u043b\u043e\u0439_2", "\u6728", "\u6797"}},
+        {"LTYPE", {"\u041b\u0438\u043d\u0438\u044f", "\u039b\u03b9\u03bd\u03af\u03b1"}},
+        {"STYLE", {"\u0421\u0442\u0438\u043b\u044c_\u03a9"}},
     };
     for (const auto& [kind, wanted] : expected) {
         SCOPED_TRACE(kind);
         std::set<std::string> distinct;
         for (const std::string& name : names[kind]) {
             EXPECT_TRUE(distinct.insert(NameKeyOf(name)).second) << "two records named " << name;
-            EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; })) << name;
+            EXPECT_EQ(name.find_first_of(" ?\\"), std::string::npos) << name;
         }
         for (const std::string& name : wanted)
             EXPECT_TRUE(distinct.count(name)) << name << " is not among the names read back";

@@ -1,0 +1,113 @@
+#include "dxf_bspline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace dxf_bspline {
+
+// Most points drawn along one curve, and the highest degree drawn (the files' splines stay far below).
+constexpr size_t kMaxSamples = 4096;
+constexpr size_t kMaxDegree = 25;
+// How far the straight segments drawn along a curve may stray from it, as a share of the curve's size: half
+// a thousandth keeps it true to a pixel of a symbol shown two thousand pixels wide, with a few points for a
+// gentle span and none wasted on a straight one. Each span gets from 1 to kMaxSpanSteps segments.
+constexpr double kFlatness = 5e-4;
+constexpr size_t kMaxSpanSteps = 64;
+
+}  // namespace dxf_bspline
+
+bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
+                      const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out) {
+    using namespace dxf_bspline;
+    const size_t n = controls.size();
+    const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
+    bool usable = p >= 1 && p <= kMaxDegree && n > p && knots.size() == n + p + 1 && knots[p] < knots[n];
+    for (size_t i = 1; usable && i < knots.size(); ++i)
+        usable = knots[i - 1] <= knots[i];
+    const bool weighted = !weights.empty();
+    if (weighted && weights.size() != n)
+        usable = false;
+    for (size_t i = 0; weighted && usable && i < n; ++i)
+        usable = weights[i] > 0.0;
+    if (!usable)
+        return false;
+    // Segments of each span (knots[s] < knots[s + 1]) from the bound on a polynomial's deviation from its
+    // chords: N segments stray at most p (p - 1) M / (8 N^2), M the largest second difference of the
+    // span's control points. A rational curve gets the most in every span: weights bend it past that bound.
+    DxfBSplinePoint low = controls[0], high = controls[0];
+    for (const DxfBSplinePoint& c : controls)
+        for (size_t a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], c[a]);
+            high[a] = std::max(high[a], c[a]);
+        }
+    const double tolerance = kFlatness * std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    std::vector<size_t> steps(n, 0);  // by span index, 0 for an empty span
+    size_t total = 0;
+    for (size_t s = p; s < n; ++s) {
+        if (!(knots[s] < knots[s + 1]))
+            continue;
+        size_t count = kMaxSpanSteps;
+        if (!weighted) {
+            double m = 0.0;
+            for (size_t i = s - p + 1; i < s; ++i) {
+                double sum = 0.0;
+                for (size_t a = 0; a < 3; ++a) {
+                    const double d = controls[i - 1][a] - 2 * controls[i][a] + controls[i + 1][a];
+                    sum += d * d;
+                }
+                m = std::max(m, std::sqrt(sum));
+            }
+            const double need = tolerance > 0.0 ? std::sqrt(static_cast<double>(p * (p - 1)) * m / (8 * tolerance)) : 1.0;
+            count = need < static_cast<double>(kMaxSpanSteps) ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
+                                                               : kMaxSpanSteps;
+        }
+        steps[s] = count;
+        total += count;
+    }
+    // Too many points for one curve: every span gets its share of the most.
+    const double share = total > kMaxSamples ? static_cast<double>(kMaxSamples) / static_cast<double>(total) : 1.0;
+    out.reserve(out.size() + std::min(total, kMaxSamples + n) + 1);
+    std::vector<std::array<double, 4>> d(p + 1);  // x w, y w, z w, w
+    auto at = [&](size_t span, double u) {
+        for (size_t j = 0; j <= p; ++j) {
+            const size_t i = span - p + j;
+            const double w = weighted ? weights[i] : 1.0;
+            d[j] = {controls[i][0] * w, controls[i][1] * w, controls[i][2] * w, w};
+        }
+        // de Boor's algorithm.
+        for (size_t r = 1; r <= p; ++r)
+            for (size_t j = p; j >= r; --j) {
+                const size_t i = span - p + j;
+                const double denom = knots[i + p + 1 - r] - knots[i];
+                const double alpha = denom > 0.0 ? (u - knots[i]) / denom : 0.0;
+                for (size_t c = 0; c < 4; ++c)
+                    d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
+            }
+        out.push_back({d[p][0] / d[p][3], d[p][1] / d[p][3], d[p][2] / d[p][3]});
+    };
+    size_t last = p;
+    for (size_t s = p; s < n; ++s) {
+        if (steps[s] == 0)
+            continue;
+        const size_t count = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(steps[s]) * share));
+        for (size_t k = 0; k < count; ++k)
+            at(s, knots[s] + (knots[s + 1] - knots[s]) * static_cast<double>(k) / static_cast<double>(count));
+        last = s;
+    }
+    at(last, knots[n]);  // the end, on the last span
+    return true;
+}
+
+std::vector<double> DxfClampedUniformKnots(int degree, size_t n) {
+    const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
+    std::vector<double> knots;
+    if (n <= p)
+        return knots;
+    knots.reserve(n + p + 1);
+    knots.insert(knots.end(), p + 1, 0.0);
+    for (size_t i = 1; i < n - p; ++i)
+        knots.push_back(static_cast<double>(i));
+    knots.insert(knots.end(), p + 1, static_cast<double>(n - p));
+    return knots;
+}

@@ -1,0 +1,166 @@
+// Texts and layer names in characters that Windows-1252 lacks (Cyrillic, Greek, Chinese, a character beyond
+// the first 65,536) through a round trip: a drawing opened from a DXF file (or made by the test) is saved
+// again, read back with ezdxf, an independent DXF library (dxf_dump.py decodes the \U+XXXX escapes as CAD
+// programs do; ezdxf 0.18 leaves them as written), and opened again through the engine. Every text and layer
+// name reads as the drawing held it, none with a '?' in place of a character.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dxf_fixture.h"
+#include "foundation/ansi_text.h"
+#include "foundation/utf_convert.h"
+#include "test_paths.h"
+
+namespace dxf_text_roundtrip_test {
+
+using namespace dxf_test;
+
+const fs::path kRealFiles = fs::path(kVzTestSourceDir) / ".." / "shared" / "data" / "dxf-real";
+
+std::u16string Str16(HANDLE object, int prop) {
+    const char16_t* text = vzPropGetStr(object, prop);
+    return text ? std::u16string(text) : std::u16string();
+}
+
+// The texts of the drawing's TEXT records by id: a text's string, a window text's shown text, each line
+// break a blank as the file's values have them.
+std::map<std::string, std::u16string> TextsById(HANDLE drawing) {
+    std::map<std::string, std::u16string> texts;
+    for (HANDLE b = vzDrwGetFirstObject(drawing, VZ_TABLE_BLOCK); b; b = vzDrwGetNextObject(drawing, b))
+        for (HANDLE e = vzBlockGetFirstEnt(b); e; e = vzBlockGetNextEnt(b, e)) {
+            const int type = vzPropGetInt(e, VZ_PROP_ENT_TYPE);
+            if (type != VZ_ENT_TEXT && type != VZ_ENT_TEXTWIN)
+                continue;
+            std::u16string text = Str16(e, type == VZ_ENT_TEXT ? VZ_PROP_TEXT_TEXT : VZ_PROP_TEXTWIN_DISPTEXT);
+            for (char16_t& c : text)
+                if (c < 0x20)
+                    c = u' ';
+            texts[ToUtf8(Str16(e, VZ_PROP_ENT_ID).c_str())] = text;
+        }
+    return texts;
+}
+
+// A layer name as a layer name of the file may hold it: ASCII letters in upper case, blanks and the
+// characters no layer name may hold as '_'.
+std::u16string FileLayerName(std::u16string name) {
+    for (char16_t& c : name) {
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        else if (c < 0x21 || std::u16string_view(u"<>/\\:;?*|=,\u201c\u2018").find(c) != std::u16string_view::npos)
+            c = u'_';
+    }
+    return name;
+}
+
+std::set<std::u16string> LayerNames(HANDLE drawing) {
+    std::set<std::u16string> names;
+    for (HANDLE l = vzDrwGetFirstObject(drawing, VZ_TABLE_LAYER); l; l = vzDrwGetNextObject(drawing, l))
+        names.insert(Str16(l, VZ_PROP_TREC_NAME));
+    return names;
+}
+
+bool OutsideWindows1252(const std::u16string& text) {
+    for (char16_t c : text)
+        if (c != u'?' && WideCharToAnsi(c) == '?')
+            return true;
+    return false;
+}
+
+class DxfTextRoundTripTest : public DxfTest {
+protected:
+    // Saves the drawing, reads it with ezdxf and opens it again: every text and layer name of the drawing
+    // comes back as it was (a text longer than the file holds its start). The texts in characters
+    // outside Windows-1252.
+    int ExpectRoundTrip() {
+        const std::map<std::string, std::u16string> before = TextsById(drawing);
+        const std::set<std::u16string> layers = LayerNames(drawing);
+        const std::vector<Row> rows = SaveAndRead("texts.dxf");
+
+        int outside = 0, compared = 0;
+        for (const Row& r : RowsOf(rows, "ENT")) {
+            const auto it = before.find(r[kHandle]);
+            if (r[kType] != "TEXT" || it == before.end())
+                continue;
+            ++compared;
+            const std::u16string read = FromUtf8(r[kOwn]);
+            outside += OutsideWindows1252(it->second) ? 1 : 0;
+            // The file's texts hold at most 499 characters: a longer one keeps its start.
+            if (it->second.size() <= 499)
+                EXPECT_EQ(r[kOwn], ToUtf8(it->second.c_str())) << "text " << r[kHandle];
+            else
+                EXPECT_EQ(it->second.compare(0, read.size(), read), 0) << "text " << r[kHandle];
+        }
+        EXPECT_EQ(compared, static_cast<int>(before.size()));
+        std::set<std::u16string> fileLayers;
+        for (const Row& r : RowsOf(rows, "LAYER"))
+            fileLayers.insert(FromUtf8(r[1]));
+        for (const std::u16string& name : layers)
+            EXPECT_TRUE(fileLayers.count(FileLayerName(name))) << "layer " << ToUtf8(name.c_str());
+
+        // Opened again, the import decodes the escapes.
+        EXPECT_EQ(vzDrwLoad(drawing, U16(TempDir() / "texts.dxf").c_str(), nullptr), 1);
+        const std::map<std::string, std::u16string> after = TextsById(drawing);
+        for (const auto& [id, text] : before) {
+            const auto it = after.find(id);
+            EXPECT_NE(it, after.end()) << "text " << id;
+            if (it != after.end() && text.size() <= 499)
+                EXPECT_EQ(ToUtf8(it->second.c_str()), ToUtf8(text.c_str())) << "text " << id;
+        }
+        const std::set<std::u16string> layersAfter = LayerNames(drawing);
+        for (const std::u16string& name : layers)
+            EXPECT_TRUE(layersAfter.count(FileLayerName(name))) << "layer " << ToUtf8(name.c_str());
+        return outside;
+    }
+};
+
+TEST_F(DxfTextRoundTripTest, TextsOfOtherCodePagesKeepTheirCharacters) {
+    const struct {
+        const char* name;
+        int outside;  // texts in characters outside Windows-1252, at least
+    } files[] = {
+        {"zcad_em_1251.dxf", 7},
+        {"zcad_unsupported_entities_1251.dxf", 242},
+        {"qcad_text018_utf8.dxf", 12},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(vzDrwLoad(drawing, U16(kRealFiles / f.name).c_str(), nullptr), 1);
+        EXPECT_GE(ExpectRoundTrip(), f.outside);
+    }
+}
+
+TEST_F(DxfTextRoundTripTest, CyrillicGreekChineseAndFacesInTextsAndLayerNames) {
+    HANDLE layer = vzDrwAddLayer(drawing, u"\u0421\u043b\u043e\u0439 \u0394 \u6728", u"7", nullptr, 0);
+    ASSERT_NE(layer, nullptr);
+    const char16_t* texts[] = {
+        u"\u0428\u04204",                   // ШР4
+        u"\u03a9\u03bc\u03ad\u03b3\u03b1",  // Ωμέγα
+        u"\u6f22\u5b57 \U0001F600",         // 漢字 and a face beyond the first 65,536 characters
+        u"\\U+0041 as written",             // no escape: a backslash and what follows
+    };
+    // A text of as many Cyrillic letters as the file's longest text holds, each written as a 7-byte escape.
+    const std::u16string longest(499, u'\u0416');
+    std::vector<HANDLE> made;
+    for (const std::u16string& text : {std::u16string(texts[0]), std::u16string(texts[1]), std::u16string(texts[2]),
+                                      std::u16string(texts[3]), longest}) {
+        HANDLE t = vzBlockAddText2(model, text.c_str(), 0, 0, 0, 2.5, 1, 0, 0);
+        ASSERT_NE(t, nullptr);
+        vzPropPutHandle(t, VZ_PROP_ENT_LAYER, layer);
+        made.push_back(t);
+    }
+    const std::string bytes = [&] {
+        Save("texts.dxf");
+        return ReadBytes(TempDir() / "texts.dxf");
+    }();
+    // The escapes as the file holds them.
+    EXPECT_NE(bytes.find("\r\n\\U+0428\\U+04204\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\\U+6F22\\U+5B57 \\U+D83D\\U+DE00"), std::string::npos);
+    EXPECT_NE(bytes.find("\\U+005CU+0041 as written"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n\\U+0421\\U+043B\\U+043E\\U+0439_\\U+0394_\\U+6728\r\n"), std::string::npos);
+    EXPECT_EQ(ExpectRoundTrip(), 4);
+}
+
+}  // namespace dxf_text_roundtrip_test
