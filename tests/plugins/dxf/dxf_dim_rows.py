@@ -11,19 +11,12 @@ Reals are printed with repr (they read back exactly).
 import sys
 
 import ezdxf
-from ezdxf import recover
+
+from dxf_read_any import read
 
 
 def r(v):
     return repr(float(v))
-
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
-        doc, _ = recover.readfile(path)
-        return doc
 
 
 def rows(doc):

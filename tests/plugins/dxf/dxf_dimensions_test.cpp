@@ -69,13 +69,6 @@ std::multiset<std::string> LinesOf(const std::vector<Row>& rows, const std::stri
 
 class DxfDimensionsTest : public DxfTest {
 protected:
-    bool Open(const fs::path& file) {
-        if (vzDrwLoad(drawing, U16(file).c_str(), nullptr) != 1)
-            return false;
-        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-        return true;
-    }
-
     // Every dimension of `source` (as ezdxf reads it) arrives as a reference to its picture, and the saved
     // file places that picture through an INSERT, at the origin, of a named block that holds something; the
     // file's named blocks keep their names. `count` is how many dimensions the file holds.

@@ -94,6 +94,14 @@ protected:
         const std::u16string value(text.begin(), text.end());
         return plugin.Entry<SetOptionFn>("VzPlug_SetOption")(u"EXP_DXFPREC", value.c_str(), 1);
     }
+    // Opens a file through the engine as a user opens it, `model` then being its model space; false when the
+    // engine refused it.
+    bool Open(const fs::path& file) {
+        if (vzDrwLoad(drawing, U16(file).c_str(), nullptr) != 1)
+            return false;
+        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        return true;
+    }
     // Saves the drawing through the engine under `name` in the test's folder; the path.
     fs::path Save(const char* name = "out.dxf") {
         const fs::path path = TempDir() / name;

@@ -16,17 +16,11 @@ import sys
 from collections import defaultdict
 
 import ezdxf
-from ezdxf import bbox, recover
+from ezdxf import bbox
 from ezdxf.math import Vec2
 from ezdxf.render import hatching
 
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
-        doc, _ = recover.readfile(path)
-        return doc
+from dxf_read_any import read
 
 
 class SegmentGrid:

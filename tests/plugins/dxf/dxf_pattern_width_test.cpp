@@ -54,10 +54,7 @@ const HatchLines* FindHatch(const std::vector<HatchLines>& rows, const std::stri
 class DxfPatternWidthTest : public DxfTest {
 protected:
     // Opens a DXF file through the engine, as a user does.
-    void Open(const fs::path& file) {
-        ASSERT_EQ(vzDrwLoad(drawing, U16(file).c_str(), nullptr), 1) << file;
-        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-    }
+    void OpenOrFail(const fs::path& file) { ASSERT_TRUE(Open(file)) << file; }
     // The small drawing, written by ezdxf into the test's folder.
     fs::path Sample() {
         const fs::path path = TempDir() / "pattern_width.dxf";
@@ -133,7 +130,7 @@ TEST(DxfPatternLinesReadTest, PatternLinesOfTheRecord) {
 // original.
 TEST_F(DxfPatternWidthTest, HatchesKeepTheirPatternOfTheSmallFile) {
     const fs::path original = Sample();
-    Open(original);
+    OpenOrFail(original);
     struct Expected {
         const char* handle;
         const char16_t* name;
@@ -199,7 +196,7 @@ TEST_F(DxfPatternWidthTest, PatternHatchesOfRealFilesAreWrittenAsTheirLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Open(kRealFiles / c.file);
+        OpenOrFail(kRealFiles / c.file);
         const fs::path exported = Save((std::string(c.file) + ".saved.dxf").c_str());
         ASSERT_EQ(saved, 1);
         const std::vector<HatchLines> rows = CompareHatchLines(kRealFiles / c.file, exported);
@@ -224,7 +221,7 @@ TEST_F(DxfPatternWidthTest, RoundTripLooksLikeTheOriginal) {
         {"sky_hatch.dxf", ""}, {"qcad_flange.dxf", "--hide-layer dimensions "}, {"poli_all210_r12.dxf", ""}};
     for (const auto& [file, options] : cases) {
         SCOPED_TRACE(file);
-        Open(kRealFiles / file);
+        OpenOrFail(kRealFiles / file);
         const fs::path exported = Save((std::string(file) + ".saved.dxf").c_str());
         ASSERT_EQ(saved, 1);
         const std::vector<Row> rows =
@@ -243,7 +240,7 @@ TEST_F(DxfPatternWidthTest, RoundTripLooksLikeTheOriginal) {
 // constant width reaches every vertex: in the engine and in the saved file.
 TEST_F(DxfPatternWidthTest, PolylineWidthsOfTheSmallFile) {
     const fs::path original = Sample();
-    Open(original);
+    OpenOrFail(original);
     HANDLE pline = Entity("200");
     ASSERT_NE(pline, nullptr);
     const double widths[4][2] = {{0.5, 0.25}, {1.0, 2.0}, {0.5, 0.25}, {0.5, 0.25}};
@@ -267,7 +264,7 @@ TEST_F(DxfPatternWidthTest, PolylineWidthsOfTheSmallFile) {
 // The real file of wide polylines: all 16 keep the widths of every vertex.
 TEST_F(DxfPatternWidthTest, WidePolylinesOfARealFileKeepTheirWidths) {
     const fs::path original = kRealFiles / "poli_all210_r12.dxf";
-    Open(original);
+    OpenOrFail(original);
     const fs::path exported = Save("poli_saved.dxf");
     ASSERT_EQ(saved, 1);
     size_t wide = 0;

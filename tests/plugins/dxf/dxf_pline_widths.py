@@ -12,15 +12,8 @@ FAILED <message>.
 import sys
 
 import ezdxf
-from ezdxf import recover
 
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
-        doc, _ = recover.readfile(path)
-        return doc
+from dxf_read_any import read
 
 
 def widths(e, defaults):

@@ -15,7 +15,8 @@ import re
 import sys
 
 import ezdxf
-from ezdxf import recover
+
+from dxf_read_any import read
 
 # What the import turns into engine entities. Viewports, leaders, multileaders and solids have no conversion.
 CONVERTED = {'POINT', 'LINE', 'LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC', 'ELLIPSE', 'TEXT', 'MTEXT', 'INSERT',
@@ -24,14 +25,6 @@ CONVERTED = {'POINT', 'LINE', 'LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC', 'ELLIPS
 
 def hexed(text):
     return (text or '').encode('utf-8').hex()
-
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
-        doc, _ = recover.readfile(path)
-        return doc
 
 
 class Arrival:

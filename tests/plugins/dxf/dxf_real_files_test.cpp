@@ -158,14 +158,6 @@ std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) 
 
 class DxfRealFilesTest : public DxfTest {
 protected:
-    // Opens the file through the engine; false when the engine refused it.
-    bool Open(const fs::path& file) {
-        if (vzDrwLoad(drawing, U16(file).c_str(), nullptr) != 1)
-            return false;
-        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-        return true;
-    }
-
     // The source rows of one file compared with the drawing opened from it.
     void CompareWithSource(const std::vector<Row>& rows) {
         const EngineEntities engine = EntitiesOf(drawing);

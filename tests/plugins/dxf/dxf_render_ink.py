@@ -21,23 +21,17 @@ import matplotlib.pyplot as plt
 import numpy as np
 
 import ezdxf
-from ezdxf import bbox, recover
+from ezdxf import bbox
 from ezdxf.addons.drawing import Frontend, RenderContext
 from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
 from ezdxf.addons.drawing.properties import LayoutProperties
+
+from dxf_read_any import read
 
 PIXELS = 800
 HIDDEN = []
 # Fonts the drawings name that this machine lacks: matplotlib falls back on its own, saying so each time.
 logging.getLogger('matplotlib.font_manager').setLevel(logging.ERROR)
-
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except (ezdxf.DXFStructureError, ezdxf.DXFValueError):
-        doc, _ = recover.readfile(path)
-        return doc
 
 
 def draw(doc, area, picture):
