@@ -123,7 +123,8 @@ run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --g
 # they are unloaded. A program keeps the image library for the whole process: so does this one.
 LD_PRELOAD=libfreeimage.so.3 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
 run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
-for program in dxf_tests tmv_tests vector_import_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
+run_shards dxf_tests 2 "$bin/dxf_tests" --gtest_filter="-$measure" --gtest_brief=1
+for program in tmv_tests vector_import_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
   editing_tests foundation_tests tin_tests; do
   run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
 done
