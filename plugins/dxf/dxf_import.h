@@ -43,6 +43,9 @@ void RelayReaderProgress(DxfProgressProc progress, void* drawing, int phase, uin
 void ArbitraryAxes(const DxfPoint& n, DxfPoint& ax, DxfPoint& ay);
 // The drawing point of (x, y, z) given in the object coordinates of n.
 DxfPoint ObjectToDrawing(const DxfPoint& n, const DxfPoint& p);
+// Whether an entity is seen from below (extrusion (0, 0, -1)): its object coordinates are the drawing's
+// mirrored in x.
+bool MirroredExtrusion(const CDxfEntity& r);
 
 // The engine text alignment of a DXF horizontal and vertical justification; -1 when none is set.
 int DxfTextAlignment(int hAlign, int vAlign);

@@ -51,8 +51,6 @@ void EllipsePoint(double cx, double cy, double a, double b, double rotation, dou
     y = cy + r * std::sin(p + rotation);
 }
 
-bool MirroredExtrusion(const CDxfEntity& r) { return r.m_extrusion[2] == -1.0; }
-
 }  // namespace dxf_import_entities
 
 using namespace vzapi;

@@ -213,6 +213,8 @@ DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoi
     return straight ? DxfSplineForm::kStraight : DxfSplineForm::kBezier;
 }
 
+bool MirroredExtrusion(const CDxfEntity& r) { return r.m_extrusion[2] == -1.0; }
+
 DxfAttribPlacement PlaceAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert) {
     using namespace dxf_import_geometry;
     DxfAttribPlacement out;

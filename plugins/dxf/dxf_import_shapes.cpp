@@ -176,12 +176,15 @@ void DxfImporter::ConvertInsert(const CDxfEntInsert& r, Handle block) {
     Handle definition = EngineRecord(r.m_block);
     if (!definition)
         return;
-    Handle e = vz_.blockAddBlockRef(block, definition, r.m_pos[0], r.m_pos[1], 1.0, r.m_rotation);
+    // Seen from below, the block is placed mirrored in x: its insertion point's x, its rotation and its x
+    // scale change sign (the attributes' placement in the block's coordinates stays as the file gives it).
+    const double mirror = MirroredExtrusion(r) ? -1.0 : 1.0;
+    Handle e = vz_.blockAddBlockRef(block, definition, mirror * r.m_pos[0], r.m_pos[1], 1.0, mirror * r.m_rotation);
     if (!e)
         return;
     SetZ(e, r.m_pos[2]);
     ApplyEntityProperties(e, r);
-    vz_.propPutFloat(e, VZ_PROP_BLKREF_SCX, r.m_scale[0]);
+    vz_.propPutFloat(e, VZ_PROP_BLKREF_SCX, mirror * r.m_scale[0]);
     vz_.propPutFloat(e, VZ_PROP_BLKREF_SCY, r.m_scale[1]);
     // A reference to a block whose definitions are already converted comes with their attributes at their
     // defaults: the file's attribute of a tag takes the place of its default rather than joining it.
