@@ -24,7 +24,8 @@ from dxf_read_any import read
 
 
 class SegmentGrid:
-    """Segments binned by the cells of a square grid they pass through, to find those near a point."""
+    """Segments binned by the cells of a square grid they pass through, to find those near a point. Plain
+    floats: the comparisons run millions of times on a large drawing."""
 
     def __init__(self, segments, cell):
         self.cell = cell
@@ -35,26 +36,26 @@ class SegmentGrid:
             for i in range(steps + 1):
                 p = a.lerp(b, i / steps)
                 cells.add((math.floor(p.x / cell), math.floor(p.y / cell)))
+            segment = (a.x, a.y, b.x, b.y)
             for c in cells:
-                self.bins[c].append((a, b))
+                self.bins[c].append(segment)
 
-    def near(self, p, tolerance):
-        cx, cy = math.floor(p.x / self.cell), math.floor(p.y / self.cell)
+    def near(self, px, py, tolerance):
+        cx, cy = math.floor(px / self.cell), math.floor(py / self.cell)
         for dx in (-1, 0, 1):
             for dy in (-1, 0, 1):
-                for a, b in self.bins.get((cx + dx, cy + dy), ()):
-                    if distance_to_segment(p, a, b) <= tolerance:
+                for segment in self.bins.get((cx + dx, cy + dy), ()):
+                    if distance_to_segment(px, py, segment) <= tolerance:
                         return True
         return False
 
 
-def distance_to_segment(p, a, b):
-    ab = b - a
-    length2 = ab.dot(ab)
-    if length2 == 0.0:
-        return p.distance(a)
-    t = max(0.0, min(1.0, (p - a).dot(ab) / length2))
-    return p.distance(a + ab * t)
+def distance_to_segment(px, py, segment):
+    ax, ay, bx, by = segment
+    abx, aby = bx - ax, by - ay
+    length2 = abx * abx + aby * aby
+    t = 0.0 if length2 == 0.0 else max(0.0, min(1.0, ((px - ax) * abx + (py - ay) * aby) / length2))
+    return math.hypot(px - ax - abx * t, py - ay - aby * t)
 
 
 def share_on(segments, grid, tolerance):
@@ -63,7 +64,9 @@ def share_on(segments, grid, tolerance):
     total = on = 0.0
     for a, b in segments:
         length = max(a.distance(b), tolerance)
-        hits = sum(1 for i in range(5) if grid.near(a.lerp(b, (i + 0.5) / 5), tolerance))
+        dx, dy = b.x - a.x, b.y - a.y
+        hits = sum(1 for i in range(5)
+                   if grid.near(a.x + dx * (i + 0.5) / 5, a.y + dy * (i + 0.5) / 5, tolerance))
         total += length
         on += length * hits / 5
     return on / total if total else 1.0
