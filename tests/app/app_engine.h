@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QThreadPool>
 
 #include <cstdlib>
@@ -19,20 +20,6 @@
 
 namespace app_engine {
 
-// The program's QApplication, made on the offscreen platform when none exists yet.
-inline void EnsureOffscreenApplication() {
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives as long as the test program
-    // As the engine does for the application it makes: the toolkit's worker threads stay until the process
-    // ends, so that none is ending while the leak checker stops every thread at exit.
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
-}
-
 // The engine's settings folder of the test program's run (XDG_CONFIG_HOME), removed when the program ends.
 // A test run again in a child process (limited_child.h) ends that process at once, without removing
 // anything: the child takes the folder of its parent, named in the environment it inherits.
@@ -43,6 +30,30 @@ inline std::string ConfigHome() {
     static const TempFolder folder("zorvix_app_tests_config_");
     setenv(kVariable, folder.Path().c_str(), 1);
     return folder.Path().string();
+}
+
+// The toolkit's own settings (the file dialogs' state, written whenever one closes) go to the run's settings
+// folder, whatever XDG_CONFIG_HOME a test sets for a while: the toolkit takes its settings folder once, at
+// its first use, and would otherwise write into a test's folder after the test removed it.
+inline void KeepToolkitSettingsInTheRunsFolder() {
+    const QString folder = QString::fromStdString(ConfigHome());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+// The program's QApplication, made on the offscreen platform when none exists yet.
+inline void EnsureOffscreenApplication() {
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the test program
+    KeepToolkitSettingsInTheRunsFolder();
+    // As the engine does for the application it makes: the toolkit's worker threads stay until the process
+    // ends, so that none is ending while the leak checker stops every thread at exit.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 // Loads and starts the engine as the program does, once per process. (A test program runs its fixtures in

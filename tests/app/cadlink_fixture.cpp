@@ -1,5 +1,7 @@
 #include "cadlink_fixture.h"
 
+#include "app_engine.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +39,7 @@ void EnsureApplication() {
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    app_engine::KeepToolkitSettingsInTheRunsFolder();
 }
 
 void EnsureEngineStarted() {
