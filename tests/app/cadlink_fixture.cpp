@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFocusEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -59,6 +62,25 @@ void EnsureEngineStarted() {
 void FocusView(QWidget* view) {
     QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(view, &focus);
+}
+
+QImage ScreenAsShown(const QWidget& window) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || window.screen() == nullptr)
+        return QImage();
+    QElapsedTimer shown;  // time for the display to map the window and its frame, and paint them
+    shown.start();
+    while (shown.elapsed() < 400)
+        QCoreApplication::processEvents();
+    return window.screen()->grabWindow(0).toImage();
+}
+
+void SaveScreenAsShown(const QWidget& window, const QString& name) {
+    const QString dir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    const QImage picture = ScreenAsShown(window);
+    if (!picture.isNull())
+        picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void SaveScreenshot(const QWidget& widget, const QString& name) {

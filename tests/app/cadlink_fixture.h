@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QString>
 
 class QWidget;
@@ -33,6 +34,12 @@ void FocusView(QWidget* view);
 
 // Saves a picture into VZ_SCREENSHOT_DIR when it is set.
 void SaveScreenshot(const QWidget& widget, const QString& name);
+
+// On a display (not the offscreen platform), the whole screen a window is on, as the user sees it with the
+// window manager's frames, once the display has had a moment to map and paint it; a null picture offscreen.
+QImage ScreenAsShown(const QWidget& window);
+// ScreenAsShown saved as VZ_SCREENSHOT_DIR/name.png when that folder is set.
+void SaveScreenAsShown(const QWidget& window, const QString& name);
 
 class EngineTest : public ::testing::Test {
 protected:

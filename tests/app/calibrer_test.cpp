@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
@@ -562,14 +561,7 @@ TEST_F(CalibrerTest, TheBoxOfTheDefinitionsNameShowsItsWholeTitle) {
         needed = QFontMetrics(bold).horizontalAdvance(d.windowTitle()) +
                  5 * std::max(d.style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
         // On a display, the box as the user sees it, title bar and all.
-        const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
-        if (!shots.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            QElapsedTimer mapped;
-            mapped.start();
-            while (mapped.elapsed() < 400)
-                QCoreApplication::processEvents();
-            d.screen()->grabWindow(0).save(shots + QStringLiteral("/calibrer_definition_name_box.png"));
-        }
+        cadlink_fixture::SaveScreenAsShown(d, QStringLiteral("calibrer_definition_name_box"));
         d.hide();
         return int(QDialog::Rejected);
     };

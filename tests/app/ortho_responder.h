@@ -4,7 +4,6 @@
 // one way or another, confirms its preview and answers its boxes.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+
+#include "cadlink_fixture.h"
 
 namespace ortho_responder {
 
@@ -128,14 +129,8 @@ private:
 
     // Pictures the progress window and asks it to stop as told.
     void Arrete(QWidget* window) {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen") && window->screen() != nullptr) {
-            // Time for the display to map it and its frame.
-            QElapsedTimer shown;
-            shown.start();
-            while (shown.elapsed() < 400)
-                QCoreApplication::processEvents();
-            progressScreens << window->screen()->grabWindow(0).toImage();
-        }
+        if (const QImage screen = cadlink_fixture::ScreenAsShown(*window); !screen.isNull())
+            progressScreens << screen;
         if (arret != Arret::Aucun) {
             etapesArret << Etape(window);
             peintAvantArret = paints;

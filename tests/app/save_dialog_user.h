@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QEvent>
@@ -18,6 +17,8 @@
 #include <QTimer>
 
 #include <utility>
+
+#include "cadlink_fixture.h"
 
 namespace save_dialog_user {
 
@@ -68,16 +69,9 @@ protected:
 private:
     // On a display, with VZ_SCREENSHOT_DIR set: the screen as the user sees the dialog before accepting.
     static void Picture(QWidget& dialog, const QString& type) {
-        const QString dir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
-        if (dir.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen") || dialog.screen() == nullptr)
-            return;
-        QElapsedTimer shown;  // time for the display to map and paint it
-        shown.start();
-        while (shown.elapsed() < 400)
-            QCoreApplication::processEvents();
-        QString name = dialog.windowTitle().left(12) + u'_' + type.left(14);
+        QString name = QStringLiteral("save_dialog_") + dialog.windowTitle().left(12) + u'_' + type.left(14);
         name.replace(u' ', u'_');
-        dialog.screen()->grabWindow(0).save(dir + QStringLiteral("/save_dialog_") + name + QStringLiteral(".png"));
+        cadlink_fixture::SaveScreenAsShown(dialog, name);
     }
 
     int type_;

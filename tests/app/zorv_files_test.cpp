@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFile>
@@ -408,14 +407,10 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
         const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
             shown << d.windowTitle();
             // On a display, the box as the user sees it.
-            const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
-            if (!shots.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            if (!qEnvironmentVariable("VZ_SCREENSHOT_DIR").isEmpty() &&
+                QGuiApplication::platformName() != QLatin1String("offscreen")) {
                 d.show();
-                QElapsedTimer mapped;
-                mapped.start();
-                while (mapped.elapsed() < 400)
-                    QCoreApplication::processEvents();
-                d.screen()->grabWindow(0).save(shots + QStringLiteral("/zorv_files_4_points_box.png"));
+                cadlink_fixture::SaveScreenAsShown(d, QStringLiteral("zorv_files_4_points_box"));
                 d.hide();
             }
             return answer;
