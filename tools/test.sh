@@ -4,7 +4,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/install-deps.sh"
-"$root/tools/build.sh"
+# The plain build: everything but the whole test programs, whose tests run in the sanitizer build below;
+# the smaller test programs hold what this build runs (tests/CMakeLists.txt).
+"$root/tools/build.sh" --target plain_stage
 echo "plain build: $SECONDS s"
 source "$root/tools/compiler_cache.sh"
 export QT_QPA_PLATFORM=offscreen
