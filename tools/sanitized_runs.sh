@@ -43,7 +43,11 @@ run_stamp=$(date +%Y%m%d-%H%M%S)
 # cost more than the tests), the long programs split into a few processes (gtest shards), so that no single
 # process holds up the run. Every test runs here once, except those that time work or measure memory
 # (tests/measure_tests.txt), which are left to the plain build, where their figures mean something.
+# AddressSanitizer records eight frames of the stack of each allocation and release instead of thirty: the
+# recording is much of what a sanitized test spends, and eight frames name the code that made or freed the
+# memory (run a failing test again with ASAN_OPTIONS=malloc_context_size=30 for the whole stack).
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=8}
 san_start=$SECONDS
 max_jobs=$(( $(nproc) + 2 ))
 # A job that has not ended after this many seconds is stopped and fails (a hang must not hold the run until
