@@ -7,6 +7,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import check_plain_runs  # noqa: E402
+from check_cases import run_cases, written  # noqa: E402
 
 MEASURE = "*InTime*:Zeroed.*Memory*\n"
 FILES = {
@@ -45,26 +46,20 @@ CASES = [
 def main():
     with tempfile.TemporaryDirectory() as folder:
         for name, text in FILES.items():
-            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
-                f.write(text)
-        measure = os.path.join(folder, "measure.txt")
-        with open(measure, "w", encoding="utf-8") as f:
-            f.write(MEASURE)
-        wrong = 0
-        for name, lines, refused in CASES:
-            listing = os.path.join(folder, "plain_runs.txt")
-            with open(listing, "w", encoding="utf-8") as f:
-                for line in lines:
-                    kind, _, value = line.partition(" ")
-                    if kind in ("plain", "full"):
-                        value = os.path.join(folder, value)
-                    f.write("%s %s\n" % (kind, value))
-            faults = check_plain_runs.faults_of(listing, measure)
-            if bool(faults) != refused:
-                print("wrong: %s: %s" % (name, faults or "no fault found"))
-                wrong += 1
-    print("%d of %d cases right" % (len(CASES) - wrong, len(CASES)))
-    return 1 if wrong else 0
+            written(folder, name, text)
+        measure = written(folder, "measure.txt", MEASURE)
+
+        def faults_of(lines):
+            # The test files are named by their paths in the folder.
+            listing = []
+            for line in lines:
+                kind, _, value = line.partition(" ")
+                if kind in ("plain", "full"):
+                    value = os.path.join(folder, value)
+                listing.append("%s %s\n" % (kind, value))
+            return check_plain_runs.faults_of(written(folder, "plain_runs.txt", "".join(listing)), measure)
+
+        return run_cases(CASES, faults_of)
 
 
 if __name__ == "__main__":

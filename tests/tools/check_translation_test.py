@@ -7,6 +7,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import check_translation  # noqa: E402
+from check_cases import run_cases, written  # noqa: E402
 
 TABLE = r'''// built-in texts
 {u"K_PLAIN", u"Layers"},
@@ -63,20 +64,15 @@ CASES = [
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        table = os.path.join(folder, "texts.inc")
-        with open(table, "w", encoding="utf-8") as f:
-            f.write(TABLE)
-        wrong = 0
-        for name, lines, refused in CASES:
-            source = os.path.join(folder, "source.txt")
-            with open(source, "w", encoding="utf-8") as f:
-                f.write("\n".join(lines) + "\n")
+        table = written(folder, "texts.inc", TABLE)
+
+        def faults_of(lines):
+            source = written(folder, "source.txt", "\n".join(lines) + "\n")
             faults, count = check_translation.check(table, source)
-            if count != 9 or bool(faults) != refused:
-                print("wrong: %s: %s" % (name, faults or "no fault found"))
-                wrong += 1
-    print("%d of %d cases right" % (len(CASES) - wrong, len(CASES)))
-    return 1 if wrong else 0
+            # Every case reads the whole table.
+            return faults + (["%d keys read of the table's 9" % count] if count != 9 else [])
+
+        return run_cases(CASES, faults_of)
 
 
 if __name__ == "__main__":
