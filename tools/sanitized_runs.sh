@@ -38,8 +38,7 @@ mkdir -p "$artifacts"
 run_stamp=$(date +%Y%m%d-%H%M%S)
 
 # The fuzz runs and the sanitized tests run side by side, a few processes per core at most (a sanitized
-# test program holds up to a gigabyte): the fuzz runs, which last a set time, first, then the test programs,
-# the longest first. The tests of a program run in one process (starting a sanitized process per test would
+# test program holds up to a gigabyte): the test programs first, the longest first, then the fuzz runs. The tests of a program run in one process (starting a sanitized process per test would
 # cost more than the tests), the long programs split into a few processes (gtest shards), so that no single
 # process holds up the run. Every test runs here once, except those that time work or measure memory
 # (tests/measure_tests.txt), which are left to the plain build, where their figures mean something.
@@ -62,6 +61,7 @@ run_job() {  # name, command...: runs in the background, output to $work/name.lo
     wait -n || true
   done
   ( status=0; started=$SECONDS
+    echo "$((started - san_start))" >"$work/$name.started"
     timeout --kill-after=30 "$job_deadline" "$@" >"$work/$name.log" 2>&1 || status=$?
     echo "$((SECONDS - started))" >"$work/$name.seconds"
     echo "$status" >"$work/$name.status" ) &
@@ -93,6 +93,31 @@ measure=$(tr -d '[:space:]' <"$root/tests/measure_tests.txt")
 # the sanitizers, it starts first, in a process of its own.
 file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
 run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage" --gtest_brief=1
+# The DXF tests read, save and draw the real files of other programs with ezdxf: the longest program here.
+run_shards dxf_tests 3 "$bin/dxf_tests" --gtest_filter="-$measure" --gtest_brief=1
+# The program's user run through every calibration mode is its longest test: a process of its own.
+user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
+run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
+run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --gtest_brief=1
+run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
+run_job commands_tests "$bin/commands_tests" --gtest_filter="-$measure" --gtest_brief=1
+run_shards view_tests 2 "$bin/view_tests" --gtest_filter="-$measure" --gtest_brief=1
+for program in entities_tests foundation_tests dialogs_tests; do
+  run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
+done
+# The engine tests attach the engine afresh at folders of their own, which loads the image library and
+# unloads it again; the C++ libraries it brings keep allocations of their start-up that nothing can name once
+# they are unloaded. A program keeps the image library for the whole process: so does this one.
+LD_PRELOAD=libfreeimage.so.3 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
+for program in editing_tests tin_tests api_host_tests vector_import_tests tmv_tests platform_tests; do
+  run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
+done
+# The binding tests unload the engine, and with it the toolkit it brought in, whose hash library's OpenMP
+# runtime leaves its start-up allocation behind; once unloaded, no suppression can name it (its frames
+# belong to no module any more): the runtime is kept loaded for the whole process, as it is in a program
+# that uses the toolkit itself.
+LD_PRELOAD=libgomp.so.1 run_job api_binding_tests "$bin/api_binding_tests" --gtest_brief=1
+# The fuzz runs last a set time whatever share of the processors they get: they fill the end of the run.
 # The drawing reader, from memory images and files of drawings (one of them holds every entity kind).
 run_fuzz drawing_reader_fuzz 20 65536 corpus
 # The readers that loop over what a file asks for (DXF, plots, Illustrator) stop an input after a minute:
@@ -117,26 +142,6 @@ run_fuzz tin_text_fuzz 6 16384 tin_text_corpus
 # The plot reader, from small plots, PJL and PCL jobs; the Illustrator reader, from small files.
 run_fuzz hpgl_reader_fuzz 6 16384 hpgl_corpus -timeout=60
 run_fuzz ai_reader_fuzz 5 16384 ai_corpus -timeout=60
-# The program's user run through every calibration mode is its longest test: a process of its own.
-user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
-run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
-run_shards view_tests 2 "$bin/view_tests" --gtest_filter="-$measure" --gtest_brief=1
-run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --gtest_brief=1
-# The engine tests attach the engine afresh at folders of their own, which loads the image library and
-# unloads it again; the C++ libraries it brings keep allocations of their start-up that nothing can name once
-# they are unloaded. A program keeps the image library for the whole process: so does this one.
-LD_PRELOAD=libfreeimage.so.3 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
-run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
-run_shards dxf_tests 2 "$bin/dxf_tests" --gtest_filter="-$measure" --gtest_brief=1
-for program in tmv_tests vector_import_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
-  editing_tests foundation_tests tin_tests; do
-  run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
-done
-# The binding tests unload the engine, and with it the toolkit it brought in, whose hash library's OpenMP
-# runtime leaves its start-up allocation behind; once unloaded, no suppression can name it (its frames
-# belong to no module any more): the runtime is kept loaded for the whole process, as it is in a program
-# that uses the toolkit itself.
-LD_PRELOAD=libgomp.so.1 run_job api_binding_tests "$bin/api_binding_tests" --gtest_brief=1
 wait
 # Every job that passed first, one line each (a test program's with how long it ran); then the failed ones, last, so that what went wrong is what a
 # reader sees at the end of the run: the job, how it ended, the first lines that say why, and where its whole
@@ -146,7 +151,8 @@ for name in "${names[@]}"; do
   if [ "$(cat "$work/$name.status")" = 0 ]; then
     case $name in
       *_fuzz) echo "$name: $(grep -E '^Done [0-9]+ runs' "$work/$name.log" || true)" ;;
-      *) echo "$name (sanitized): $(grep -E '^\[  PASSED  \]' "$work/$name.log" | tail -n 1) ($(cat "$work/$name.seconds") s)" ;;
+      *) echo "$name (sanitized): $(grep -E '^\[  PASSED  \]' "$work/$name.log" | tail -n 1)" \
+        "($(cat "$work/$name.seconds") s from $(cat "$work/$name.started") s)" ;;
     esac
   else
     failed+=("$name")
