@@ -96,9 +96,12 @@ bool StartsEscape(std::u16string_view text, size_t i) {
 
 // Whether an escape "\\U+XXXX" starts at `i` of a text DxfText wrote, and the code it holds.
 bool IsEscapeAt(std::string_view text, size_t i) {
-    return text.size() - i >= 7 && text.compare(i, 3, "\\U+") == 0 && IsHexDigit(static_cast<unsigned char>(text[i + 3])) &&
-           IsHexDigit(static_cast<unsigned char>(text[i + 4])) && IsHexDigit(static_cast<unsigned char>(text[i + 5])) &&
-           IsHexDigit(static_cast<unsigned char>(text[i + 6]));
+    if (i > text.size() || text.size() - i < 7 || text.compare(i, 3, "\\U+") != 0)
+        return false;
+    for (size_t k = i + 3; k < i + 7; ++k)
+        if (!IsHexDigit(static_cast<unsigned char>(text[k])))
+            return false;
+    return true;
 }
 char16_t EscapeCode(std::string_view text, size_t i) {
     unsigned code = 0;
@@ -138,6 +141,7 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
         const char16_t c = text[i];
         // One character, or the two halves of one beyond the first 65,536, as a whole or not at all.
         std::string bytes;
+        size_t more = 1;  // UTF-16 units the piece holds, an escape counting one
         const unsigned char byte = WideCharToAnsi(c);
         if (c == u'\\' && StartsEscape(text, i)) {
             AppendEscape(bytes, c);  // the backslash itself, or readers would take what follows for an escape
@@ -147,10 +151,11 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
             // A character the code page lacks, as readers since release 2000 decode it; one beyond the
             // first 65,536 as its UTF-16 halves, an escape each.
             AppendEscape(bytes, c);
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
                 AppendEscape(bytes, text[++i]);
+                more = 2;
+            }
         }
-        const size_t more = bytes.size() == 14 ? 2 : 1;  // two escapes: the halves of one character
         if (units + more > limit)
             break;
         units += more;
