@@ -20,7 +20,7 @@ from ezdxf import bbox
 from ezdxf.math import Vec2
 from ezdxf.render import hatching
 
-from dxf_read_any import read
+from dxf_read_any import read_original_and_export
 
 
 class SegmentGrid:
@@ -89,11 +89,10 @@ def written_lines(doc):
 
 
 def main():
-    try:
-        original, export = read(sys.argv[1]), read(sys.argv[2])
-    except Exception as error:
-        print(f'FAILED\t{error}')
+    both = read_original_and_export(sys.argv[1:3])
+    if both is None:
         return
+    original, export = both
     written = written_lines(export)
     for hatch in original.modelspace().query('HATCH'):
         if hatch.dxf.solid_fill:

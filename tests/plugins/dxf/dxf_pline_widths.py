@@ -13,7 +13,7 @@ import sys
 
 import ezdxf
 
-from dxf_read_any import read
+from dxf_read_any import read_original_and_export
 
 
 def widths(e, defaults):
@@ -28,11 +28,10 @@ def widths(e, defaults):
 
 
 def main():
-    try:
-        original, export = read(sys.argv[1]), read(sys.argv[2])
-    except Exception as error:
-        print(f'FAILED\t{error}')
+    both = read_original_and_export(sys.argv[1:3])
+    if both is None:
         return
+    original, export = both
     written = {e.dxf.handle.upper(): e for e in export.modelspace().query('POLYLINE LWPOLYLINE')}
     for e in original.modelspace().query('POLYLINE LWPOLYLINE'):
         if e.dxftype() == 'POLYLINE' and (e.is_poly_face_mesh or e.is_polygon_mesh or e.dxf.flags & 6):
