@@ -2,8 +2,6 @@
 // nothing beside it; the next save of the file clears what killed saves left under a name and never the
 // temporary file of a save another running process is making.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,27 +11,18 @@
 #include "api_fixture.h"
 #include "foundation/utf_convert.h"
 #include "support/killed_save.h"
+#include "support/temp_folder.h"
 
 namespace killed_drawing_save_test {
 
 class KilledDrawingSaveTest : public ApiTest {
 protected:
-    void SetUp() override {
-        ApiTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("vz_killed_drawing_save_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        ApiTest::TearDown();
-    }
     static std::string Bytes(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::filesystem::path folder;
+    TempFolder scratch{"vz_killed_drawing_save_"};
+    const std::filesystem::path& folder = scratch.Path();
 };
 
 TEST_F(KilledDrawingSaveTest, AKilledSaveLeavesNothingTheNextSaveDoesNotClear) {
