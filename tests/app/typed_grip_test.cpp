@@ -41,6 +41,7 @@ private:
         title = modal->windowTitle();
         edit->setFocus();
         edit->setText(text_);
+        cadlink_fixture::SaveScreenAsShown(*modal, QStringLiteral("typed_grip_box"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(edit, &enter);
     }
