@@ -60,25 +60,6 @@ protected:
         ChooseType(QStringLiteral("Fenêtres"));
     }
 
-    // A drawing point of the source frame in a frame's drawing units.
-    static Pt Dans(TFrame1* f, Pt p) {
-        if (f == Zorv->FrameS)
-            return p;
-        Pt q;
-        EXPECT_EQ(Zorv->Homo.CalcPt(p.x, p.y, &q.x, &q.y, 0), 1);
-        return q;
-    }
-    // The entity of key in the other drawing lies where the calibration maps its twin's vertices.
-    static void ExpectTwins(int key) {
-        cPline s(vzBlockGetEntByKey(Zorv->FrameS->Model(), key)), d(vzBlockGetEntByKey(Zorv->FrameD->Model(), key));
-        ASSERT_EQ(s.GetNVers(), d.GetNVers());
-        for (int i = 0; i < s.GetNVers(); ++i) {
-            double x = 0, y = 0;
-            ASSERT_EQ(Zorv->Homo.CalcPt(s.GetX(i), s.GetY(i), &x, &y, 0), 1);
-            EXPECT_NEAR(d.GetX(i), x, 1e-6 * (1 + std::fabs(x))) << i;
-            EXPECT_NEAR(d.GetY(i), y, 1e-6 * (1 + std::fabs(y))) << i;
-        }
-    }
     // The tree's line of the entity of key.
     static std::string TreeText(int key) {
         for (QTreeWidgetItemIterator it(FZorvTools->TV); *it; ++it)
@@ -113,7 +94,7 @@ TEST_F(TypedGripTest, ATypedGripPositionIsFollowedAsAMouseDrop) {
         const HANDLE e = Dessine(f, corners);
         ASSERT_NE(e, nullptr);
         const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
-        ExpectTwins(key);
+        ExpectTwinVertices(key);
         QApplication::processEvents();
         const std::string treeBefore = TreeText(key);
         ASSERT_FALSE(treeBefore.empty());
@@ -150,7 +131,7 @@ TEST_F(TypedGripTest, ATypedGripPositionIsFollowedAsAMouseDrop) {
 
         EXPECT_EQ(pl.GetX(2), typed.x);
         EXPECT_EQ(pl.GetY(2), typed.y);
-        ExpectTwins(key);
+        ExpectTwinVertices(key);
         QApplication::processEvents();
         const HANDLE rectified = vzBlockGetEntByKey(Zorv->FrameD->Model(), key);
         EXPECT_NE(TreeText(key), treeBefore);
@@ -168,7 +149,7 @@ TEST_F(TypedGripTest, ATypedGripPositionIsFollowedAsAMouseDrop) {
         Commande(f, kWndCmdUndo);
         EXPECT_NEAR(pl.GetX(2), from.x, 1e-9 * (1 + std::fabs(from.x)));
         EXPECT_NEAR(pl.GetY(2), from.y, 1e-9 * (1 + std::fabs(from.y)));
-        ExpectTwins(key);
+        ExpectTwinVertices(key);
         QApplication::processEvents();
         EXPECT_EQ(TreeText(key), treeBefore);
         EXPECT_NEAR(Quantities().second, before.second, 1e-9 * before.second);
