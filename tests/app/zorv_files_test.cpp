@@ -406,17 +406,19 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
         SCOPED_TRACE(answer == QDialog::Accepted ? "accepted" : "cancelled");
         Other();
         QStringList shown;
-        const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
+        QString picture = QStringLiteral("zorv_files_4_points_box");
+        const auto answerBox = [&](QDialog& d) {
             shown << d.windowTitle();
             // On a display, the box as the user sees it.
             if (!qEnvironmentVariable("VZ_SCREENSHOT_DIR").isEmpty() &&
                 QGuiApplication::platformName() != QLatin1String("offscreen")) {
                 d.show();
-                cadlink_fixture::SaveScreenAsShown(d, QStringLiteral("zorv_files_4_points_box"));
+                cadlink_fixture::SaveScreenAsShown(d, picture);
                 d.hide();
             }
             return answer;
-        });
+        };
+        const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler(answerBox);
         openAnswer = file;
         form->aOuvrirDessin->trigger();
         QApplication::processEvents();
@@ -455,10 +457,8 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
             QApplication::processEvents();
             ASSERT_EQ(FZorvTools->Pages->currentWidget(), FZorvTools->PageDessin);
             shown.clear();
-            const TFCalibrer::ExecHandler before = TFCalibrer::SetExecHandler([&](QDialog& d) {
-                shown << d.windowTitle();
-                return answer;
-            });
+            picture = QStringLiteral("zorv_files_4_points_box_visit_%1").arg(visit);
+            const TFCalibrer::ExecHandler before = TFCalibrer::SetExecHandler(answerBox);
             form->bCalage->click();
             QApplication::processEvents();
             TFCalibrer::SetExecHandler(before);
