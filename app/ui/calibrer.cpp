@@ -30,8 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -823,11 +823,10 @@ void TFCalibrer::Mode4Points(cZorv& z) {
             break;
         Info(QStringLiteral("Erreur de saisie des valeurs numériques"));
     }
-    for (int j = 0; j < 4; ++j)
-        if (z.P4P[j].x != avant[j].x || z.P4P[j].y != avant[j].y) {
-            z.Calcul();
-            return;
-        }
+    const bool memes = std::equal(std::begin(avant), std::end(avant), std::begin(z.P4P),
+                                  [](const gPoint& a, const gPoint& b) { return a.x == b.x && a.y == b.y; });
+    if (!memes)
+        z.Calcul();
 }
 
 // ---- coefficient choice ---------------------------------------------------------------------------------
