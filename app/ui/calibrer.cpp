@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -793,6 +794,10 @@ void TFCalibrer::Mode4Points(cZorv& z) {
             Table4P->setItem(j + 1, c, it);
         }
     }
+    // The points the box opens on: cancelled, the box leaves them; accepted as they are, the calibration
+    // they give stands already and nothing is calculated (the rectified drawing is left unchanged).
+    gPoint avant[4];
+    std::copy(std::begin(z.P4P), std::end(z.P4P), std::begin(avant));
     for (;;) {
         int resultat = 0;
         {
@@ -801,8 +806,10 @@ void TFCalibrer::Mode4Points(cZorv& z) {
             Table4P->setCurrentItem(nullptr);  // an editor still open gives its text to the grid
         }
         pan4Points->hide();
-        if (resultat != QDialog::Accepted)
+        if (resultat != QDialog::Accepted) {
+            std::copy(std::begin(avant), std::end(avant), std::begin(z.P4P));
             break;
+        }
         // A cell left as it was shown keeps its point's own value, not the value rounded for showing:
         // the box accepted as it stands changes nothing.
         QString cellules[4][2];
@@ -816,7 +823,10 @@ void TFCalibrer::Mode4Points(cZorv& z) {
             break;
         Info(QStringLiteral("Erreur de saisie des valeurs numériques"));
     }
-    z.Calcul();
+    const bool memes = std::equal(std::begin(avant), std::end(avant), std::begin(z.P4P),
+                                  [](const gPoint& a, const gPoint& b) { return a.x == b.x && a.y == b.y; });
+    if (!memes)
+        z.Calcul();
 }
 
 // ---- coefficient choice ---------------------------------------------------------------------------------

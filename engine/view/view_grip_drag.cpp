@@ -294,9 +294,13 @@ void VzWindow::MoveGripsTo(const VzDPoint& p, bool shift, bool ctrl) {
         hostPicked = hostPicked || g->picked != 0;
     VzDbBlock* block = LiveBlock();
     if (block && (hitGrip_ || !hostPicked)) {
-        // Held C copies the dragged entities instead of changing them.
+        // Held C copies the dragged entities instead of changing them. The host hears of the moved entities
+        // as coming from this view however the drop was given: a position typed into a box comes while the
+        // box has taken the keyboard from the view. The view that has the keyboard is named again after.
         const bool copy = GetKeyState(0x43) < 0;
+        EngineEventState().currentWindow = this;
         block->DragGrip(CGePoint{p.x, p.y}, shift, ctrl, EngineSelSettings().gripSize, copy);
+        EngineEventState().currentWindow = focusedView_;
         if (VzDbBlock* still = LiveBlock()) {
             const CGeLine ext = still->GetDisplayExtents();
             SetViewExtents(VzDRect{ext.x1, ext.y1, ext.x2, ext.y2}, true);

@@ -47,14 +47,6 @@ protected:
         WindowRunTest::TearDown();
     }
 
-    // A photo point seen in a frame's drawing.
-    static Pt Dans(TFrame1* f, Pt photo) {
-        if (f == Zorv->FrameS)
-            return photo;
-        Pt q;
-        EXPECT_EQ(Zorv->Homo.CalcPt(photo.x, photo.y, &q.x, &q.y, 0), 1);
-        return q;
-    }
     // An outline of an object type drawn with a frame's drawing button through photo points.
     int Trace(const QString& type, TFrame1* f, const std::vector<Pt>& photo) {
         ChooseType(type);

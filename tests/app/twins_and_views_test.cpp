@@ -32,15 +32,9 @@ protected:
 
     // A window drawn on the wall of the photo, in a frame's drawing units.
     std::vector<Pt> Fenetre(TFrame1* f) const {
-        const std::vector<Pt> photo = {{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}};
-        if (f == Zorv->FrameS)
-            return photo;
         std::vector<Pt> out;
-        for (const Pt& p : photo) {
-            Pt q;
-            EXPECT_EQ(Zorv->Homo.CalcPt(p.x, p.y, &q.x, &q.y, 0), 1);
-            out.push_back(q);
-        }
+        for (const Pt& p : std::vector<Pt>{{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}})
+            out.push_back(Dans(f, p));
         return out;
     }
     // The two drawings hold the entity of key and its twin, live, once each, the twin's vertices the
@@ -49,16 +43,8 @@ protected:
         const int n = live ? 1 : 0;
         EXPECT_EQ(CountKey(Zorv->FrameS, key), n);
         EXPECT_EQ(CountKey(Zorv->FrameD, key), n);
-        if (!live)
-            return;
-        cPline s(vzBlockGetEntByKey(Zorv->FrameS->Model(), key)), d(vzBlockGetEntByKey(Zorv->FrameD->Model(), key));
-        ASSERT_EQ(s.GetNVers(), d.GetNVers());
-        for (int i = 0; i < s.GetNVers(); ++i) {
-            double x = 0, y = 0;
-            ASSERT_EQ(Zorv->Homo.CalcPt(s.GetX(i), s.GetY(i), &x, &y, 0), 1);
-            EXPECT_NEAR(d.GetX(i), x, 1e-6 * (1 + std::fabs(x))) << i;
-            EXPECT_NEAR(d.GetY(i), y, 1e-6 * (1 + std::fabs(y))) << i;
-        }
+        if (live)
+            ExpectTwinVertices(key);
     }
     // The windows the rectified drawing's quantities list counts.
     static int Quantities() {

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,6 +222,29 @@ protected:
             if ((*it)->parent() != nullptr && (*it)->parent()->parent() != nullptr)
                 keys.push_back((*it)->data(0, Qt::UserRole).toInt());
         return keys;
+    }
+
+    // ---- the two drawings ----
+
+    // A photo point seen in a frame's drawing.
+    static Pt Dans(TFrame1* f, Pt photo) {
+        if (f == Zorv->FrameS)
+            return photo;
+        Pt q;
+        EXPECT_EQ(Zorv->Homo.CalcPt(photo.x, photo.y, &q.x, &q.y, 0), 1);
+        return q;
+    }
+    // The live polylines of key in the two drawings are twins: the rectified one's vertices are the source
+    // one's mapped by the calibration.
+    static void ExpectTwinVertices(int key) {
+        cPline s(vzBlockGetEntByKey(Zorv->FrameS->Model(), key)), d(vzBlockGetEntByKey(Zorv->FrameD->Model(), key));
+        ASSERT_EQ(s.GetNVers(), d.GetNVers());
+        for (int i = 0; i < s.GetNVers(); ++i) {
+            double x = 0, y = 0;
+            ASSERT_EQ(Zorv->Homo.CalcPt(s.GetX(i), s.GetY(i), &x, &y, 0), 1);
+            EXPECT_NEAR(d.GetX(i), x, 1e-6 * (1 + std::fabs(x))) << i;
+            EXPECT_NEAR(d.GetY(i), y, 1e-6 * (1 + std::fabs(y))) << i;
+        }
     }
 
     // ---- what a view shows ----

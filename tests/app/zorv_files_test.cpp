@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -391,7 +392,8 @@ TEST_F(ZorvFilesTest, ModesAndTypedPointsComeBack) {
 // A drawing saved in the four-points mode opens as it was saved: the entry box of its typed points shows
 // once (the calibration page starts its editing), accepting it as it stands (its cells show the points
 // rounded) or cancelling it changes nothing and leaves nothing to save, and the information page and the
-// status bar give the same scale.
+// status bar give the same scale. Every later visit to the calibration page shows the box again, and
+// changes nothing either when it is answered so.
 TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChanged) {
     Prepare();
     const gPoint typed[4] = {{1.23456, 2.5, 0}, {1.5, 9.254321, 0}, {12.0004, 9.25, 0}, {12, 2.5, 0}};
@@ -404,17 +406,19 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
         SCOPED_TRACE(answer == QDialog::Accepted ? "accepted" : "cancelled");
         Other();
         QStringList shown;
-        const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
+        QString picture = QStringLiteral("zorv_files_4_points_box");
+        const auto answerBox = [&](QDialog& d) {
             shown << d.windowTitle();
             // On a display, the box as the user sees it.
             if (!qEnvironmentVariable("VZ_SCREENSHOT_DIR").isEmpty() &&
                 QGuiApplication::platformName() != QLatin1String("offscreen")) {
                 d.show();
-                cadlink_fixture::SaveScreenAsShown(d, QStringLiteral("zorv_files_4_points_box"));
+                cadlink_fixture::SaveScreenAsShown(d, picture);
                 d.hide();
             }
             return answer;
-        });
+        };
+        const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler(answerBox);
         openAnswer = file;
         form->aOuvrirDessin->trigger();
         QApplication::processEvents();
@@ -444,7 +448,58 @@ TEST_F(ZorvFilesTest, AFourPointsDrawingOpensWithItsEntryBoxOnceAndNothingChange
         EXPECT_TRUE(Z().FrameS->stPanel[1]->text().contains(
             QStringLiteral("Echelle U/Pixel : ") + FormatNombre(QStringLiteral("0.000000"), Z().Echelle)))
             << Z().FrameS->stPanel[1]->text().toStdString();
+
+        // Every later visit to the calibration page (from the drawing page, with the main window's
+        // buttons) shows the box once more; answered the same way, it changes nothing either.
+        for (int visit = 1; visit <= 2; ++visit) {
+            SCOPED_TRACE(testing::Message() << "visit " << visit);
+            form->bDessin->click();
+            QApplication::processEvents();
+            ASSERT_EQ(FZorvTools->Pages->currentWidget(), FZorvTools->PageDessin);
+            shown.clear();
+            picture = QStringLiteral("zorv_files_4_points_box_visit_%1").arg(visit);
+            const TFCalibrer::ExecHandler before = TFCalibrer::SetExecHandler(answerBox);
+            form->bCalage->click();
+            QApplication::processEvents();
+            TFCalibrer::SetExecHandler(before);
+            EXPECT_EQ(shown, QStringList{QStringLiteral("Saisie des 4 points de calage")});
+            ASSERT_EQ(FZorvTools->Pages->currentWidget(), FZorvTools->PageCalage);
+            ASSERT_TRUE(Z().CalculOk);
+            EXPECT_EQ(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0);
+            EXPECT_EQ(vzPropGetBool(Z().CadD->hDrw, VZ_PROP_DRW_CHANGED), 0);
+            messages.clear();
+            EXPECT_TRUE(form->SauveAvantDeQuitter());
+            EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+        }
     }
+
+    // A cell typed wrong is refused and the box shows again; cancelled then, the box leaves the points as
+    // they were and nothing changed.
+    form->bDessin->click();
+    QApplication::processEvents();
+    int opened = 0;
+    infos.clear();
+    const TFCalibrer::ExecHandler previous = TFCalibrer::SetExecHandler([&](QDialog& d) {
+        if (++opened > 1)
+            return int(QDialog::Rejected);
+        auto* table = d.findChild<QTableWidget*>();
+        EXPECT_NE(table, nullptr);
+        if (table != nullptr && table->item(2, 3) != nullptr)
+            table->item(2, 3)->setText(QStringLiteral("douze"));
+        return int(QDialog::Accepted);
+    });
+    form->bCalage->click();
+    QApplication::processEvents();
+    TFCalibrer::SetExecHandler(previous);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(infos, std::vector<QString>{QStringLiteral("Erreur de saisie des valeurs numériques")});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Z().P4P[i].x, typed[i].x) << i;
+        EXPECT_EQ(Z().P4P[i].y, typed[i].y) << i;
+    }
+    EXPECT_TRUE(Z().CalculOk);
+    EXPECT_EQ(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0);
+    EXPECT_EQ(vzPropGetBool(Z().CadD->hDrw, VZ_PROP_DRW_CHANGED), 0);
 }
 
 TEST_F(ZorvFilesTest, RectifiedDrawingOpensByItself) {

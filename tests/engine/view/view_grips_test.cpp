@@ -550,9 +550,11 @@ TEST_F(GripFixture, BezierPreviewShowsTheControlLines) {
 
 int g_moves = 0;
 double g_movedTo[2] = {};
+void* g_moveWindow = nullptr;
 void HeardGripMove(void* event) {
     auto* r = static_cast<VzEventRecord*>(event);
     ++g_moves;
+    g_moveWindow = r->window;
     g_movedTo[0] = r->floats[0];
     g_movedTo[1] = r->floats[1];
 }
@@ -630,6 +632,24 @@ TEST_F(GripFixture, AHostProcedureMayClearTheGripsItHearsOf) {
     view_.MoveGripsTo(VzDPoint{70, 80}, false, false);
     EXPECT_EQ(view_.HostGripCount(), 0u);
     g_clearing = nullptr;
+}
+
+// A selection grip dropped while the view does not have the keyboard (a position typed into a box that took
+// it) is reported as coming from the view, as a drop with the mouse is; the window named for the events
+// afterwards is again the one that has the keyboard.
+TEST_F(GripFixture, ADropNamesItsViewWhateverHasTheKeyboard) {
+    ASSERT_NE(SetEventProc(VZ_EVENT_GRIPMOVE, &HeardGripMove, 0, nullptr), nullptr);
+    VzDbLine* line = model_->AddLine({20, 20}, {40, 20});
+    Select(line);
+    ASSERT_TRUE(view_.HitGrips(Box(40, 20), false));
+    ASSERT_EQ(EngineEventState().currentWindow, nullptr);
+    g_moves = 0;
+    g_moveWindow = nullptr;
+    view_.MoveGripsTo(VzDPoint{45, 30}, false, false);
+    EXPECT_DOUBLE_EQ(line->End().x, 45);
+    EXPECT_EQ(g_moves, 1);
+    EXPECT_EQ(g_moveWindow, static_cast<void*>(&view_));
+    EXPECT_EQ(EngineEventState().currentWindow, nullptr);
 }
 
 // A drop spends what the drag leaned on: the base point, the one-shot snap kind, the tracking segment
