@@ -21,6 +21,7 @@
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 #include "plugins/dxf/dxf_block_files.h"
+#include "plugins/dxf/dxf_table_files.h"
 
 namespace dxf_import_bench {
 
@@ -247,5 +248,31 @@ BENCHMARK(BM_DxfImportBlocks)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}, {0, 1}})
     ->ArgNames({"blocks", "nested", "handles"})
     ->Unit(benchmark::kMillisecond);
+
+// Files of many table records: as many layers as dimension styles. The cost must grow linearly with the
+// number of records, as with the number of blocks.
+void BM_DxfImportTables(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("vz_dxf_tables_bench_" + std::to_string(::getpid()) + "_" + std::to_string(count) + ".dxf");
+    std::ofstream(path, std::ios::binary) << dxf_table_files::TablesText(count);
+    const VzEngineCalls engine = LinkedEngine();
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
+        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
+            state.SkipWithError("the import failed");
+    }
+    state.counters["layers"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_LAYER));
+    state.counters["dimstyles"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_DIMSTYLE));
+    state.SetItemsProcessed(state.iterations() * count);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_DxfImportTables)->Arg(10000)->Arg(40000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench
