@@ -16,6 +16,8 @@ constexpr const char16_t* kEnginePatternFile = u"hatches.pat";
 
 }  // namespace dxf_import_hatch_pattern
 
+using namespace vzapi;
+
 void DxfImporter::GiveHatchPattern(Handle hatch, const CDxfEntHatch& r) {
     using namespace dxf_import_hatch_pattern;
     // The values the hatch took: a scale the engine refused is the engine's own.
