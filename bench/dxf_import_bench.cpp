@@ -21,6 +21,7 @@
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 #include "plugins/dxf/dxf_block_files.h"
+#include "plugins/dxf/dxf_table_files.h"
 
 namespace dxf_import_bench {
 
@@ -215,6 +216,28 @@ BENCHMARK(BM_DxfConvertRecords)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// Times the import of a file of `text` (`count` items) into the bench drawing, which each run empties untimed
+// (BM_DxfEmptyDrawing measures that); the drawing the last run filled.
+HANDLE TimeImportOf(benchmark::State& state, const std::string& text, const char* stem, int64_t count) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       (stem + std::to_string(::getpid()) + "_" + std::to_string(count) + ".dxf");
+    std::ofstream(path, std::ios::binary) << text;
+    const VzEngineCalls engine = LinkedEngine();
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
+        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
+            state.SkipWithError("the import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return drawing;
+}
+
 // Files of many blocks, each holding a line: the model space inserts every block (flat), or each block
 // inserts the one before it (nested); named as release 12 files do (by name only) or as release 2000 files
 // do (block records, handles, owners by handle). The cost must grow linearly with the number of blocks.
@@ -223,29 +246,22 @@ void BM_DxfImportBlocks(benchmark::State& state) {
     const int64_t count = state.range(0);
     const BlockNesting nesting = state.range(1) ? BlockNesting::Nested : BlockNesting::Flat;
     const BlockNaming naming = state.range(2) ? BlockNaming::ByHandle : BlockNaming::ByName;
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("vz_dxf_blocks_bench_" + std::to_string(::getpid()) + "_" + std::to_string(count) + ".dxf");
-    std::ofstream(path, std::ios::binary) << BlocksText(count, nesting, naming);
-    const VzEngineCalls engine = LinkedEngine();
-    const std::u16string file = FromUtf8(path.string());
-    HANDLE drawing = BenchDrawing();
-    for (auto _ : state) {
-        // The drawing an earlier run filled is emptied untimed (BM_DxfEmptyDrawing measures that).
-        state.PauseTiming();
-        vzDrwNew(drawing, nullptr, nullptr);
-        state.ResumeTiming();
-        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
-            state.SkipWithError("the import failed");
-    }
+    HANDLE drawing = TimeImportOf(state, BlocksText(count, nesting, naming), "vz_dxf_blocks_bench_", count);
     state.counters["blocks"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_BLOCK));
-    state.SetItemsProcessed(state.iterations() * count);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 BENCHMARK(BM_DxfImportBlocks)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}, {0, 1}})
     ->ArgNames({"blocks", "nested", "handles"})
     ->Unit(benchmark::kMillisecond);
+
+// Files of many table records: as many layers as dimension styles. The cost must grow linearly with the
+// number of records, as with the number of blocks.
+void BM_DxfImportTables(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    HANDLE drawing = TimeImportOf(state, dxf_table_files::TablesText(count), "vz_dxf_tables_bench_", count);
+    state.counters["layers"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_LAYER));
+    state.counters["dimstyles"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_DIMSTYLE));
+}
+BENCHMARK(BM_DxfImportTables)->Arg(10000)->Arg(40000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench

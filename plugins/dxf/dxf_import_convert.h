@@ -82,6 +82,20 @@ private:
                          const std::vector<Handle>& fromFile);
     // Appends a vertex with its z, widths and bulge.
     void AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, double bulgeSign, double constantWidth);
+    // How the vertices of a polyline drawn in its object coordinates lie: at what height of its plane, with
+    // what width where a vertex has none, whether it closes, and whether the points a spline fit left
+    // beside its frame are passed over.
+    struct PlaneVertices {
+        double elevation;
+        double constantWidth;
+        bool closed;
+        bool skipFitPoints;
+    };
+    // Appends the vertices of a polyline drawn in the plane of the record's extrusion, in drawing
+    // coordinates. A plane that is not the drawing's turns each arc into points along it, which keep its
+    // shape seen from above.
+    void AddPlaneVertices(Handle pline, const CDxfEntity& r, const std::vector<CVertex>& vertices,
+                          const PlaneVertices& plane);
 
     const VzEngineCalls& vz_;
     Handle drawing_;

@@ -94,10 +94,8 @@ void DxfImporter::ConvertDimStyles() {
 DxfImporter::Handle DxfImporter::DimStyleOf(const CDxfEntDim& r) const {
     if (r.m_styleName.empty())
         return nullptr;
-    for (const CDxfDimStyle& s : reader_.m_dimStyles)
-        if (DxfSameName(s.m_name, r.m_styleName))
-            return static_cast<Handle>(s.m_converted);
-    return nullptr;
+    const size_t known = reader_.m_lookup.dimStyles.Find(reader_.m_dimStyles, r.m_styleName);
+    return known == SIZE_MAX ? nullptr : static_cast<Handle>(reader_.m_dimStyles[known].m_converted);
 }
 
 void DxfImporter::ConvertDimension(const CDxfEntDim& r, Handle block) {

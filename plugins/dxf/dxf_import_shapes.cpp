@@ -3,6 +3,7 @@
 // block's own coordinates.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,13 @@ constexpr size_t kMaxValueLength = 4095;
 // Seen from below (a negative z in the extrusion) the object coordinates are mirrored, and an arc that turns
 // counter-clockwise there turns clockwise in the drawing: its bulge changes sign.
 double BulgeSign(const DxfPoint& extrusion) { return extrusion[2] < 0.0 ? -1.0 : 1.0; }
+
+// Whether the plane of the object coordinates is not the drawing's: seen from above, an arc drawn there is an
+// elliptical one, which a bulge cannot hold.
+bool TiltedPlane(const DxfPoint& extrusion) {
+    constexpr double kTilt = 1e-9;
+    return std::hypot(extrusion[0], extrusion[1]) > kTilt * std::fabs(extrusion[2]);
+}
 
 bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
     constexpr double kSame = 1e-7;
@@ -54,9 +62,56 @@ void DxfImporter::AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, d
         vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
 }
 
+void DxfImporter::AddPlaneVertices(Handle pline, const CDxfEntity& r, const std::vector<CVertex>& vertices,
+                                   const PlaneVertices& plane) {
+    const DxfPoint& n = r.m_extrusion;
+    const bool tilted = TiltedPlane(n);
+    const double sign = BulgeSign(n);
+    auto kept = [&](const CVertex& v) { return !(plane.skipFitPoints && v.m_flagBits[2]); };
+    std::vector<std::array<double, 2>> arc;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const CVertex& v = vertices[i];
+        if (!kept(v))
+            continue;
+        const DxfPoint p = ObjectToDrawing(n, {v.m_pos[0], v.m_pos[1], plane.elevation});
+        if (!tilted || v.m_bulge == 0.0) {
+            AddVertex(pline, p, v, sign, plane.constantWidth);
+            continue;
+        }
+        // In a tilted plane the arc goes in as points along it: the next vertex kept, or the first one
+        // for the closing segment.
+        size_t next = i + 1;
+        while (next < vertices.size() && !kept(vertices[next]))
+            ++next;
+        if (next == vertices.size()) {
+            next = 0;
+            while (next < i && !kept(vertices[next]))
+                ++next;
+            if (!plane.closed || next == i) {
+                AddVertex(pline, p, v, 0.0, plane.constantWidth);
+                continue;
+            }
+        }
+        const DxfPoint& q = vertices[next].m_pos;
+        arc.clear();
+        AppendBulgePoints(v.m_pos[0], v.m_pos[1], q[0], q[1], v.m_bulge, arc);
+        // The segment's widths change along it as they did along the arc.
+        const double steps = static_cast<double>(arc.size() + 1);
+        const double from = v.m_startWidth, change = v.m_endWidth - v.m_startWidth;
+        CVertex piece = v;
+        for (size_t k = 0; k <= arc.size(); ++k) {
+            piece.m_startWidth = from + change * static_cast<double>(k) / steps;
+            piece.m_endWidth = from + change * static_cast<double>(k + 1) / steps;
+            const DxfPoint at = k == 0 ? p : ObjectToDrawing(n, {arc[k - 1][0], arc[k - 1][1], plane.elevation});
+            AddVertex(pline, at, piece, 0.0, plane.constantWidth);
+        }
+    }
+}
+
 void DxfImporter::ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block) {
     double cx = 0.0, cy = 0.0, radius = 0.0;
-    if (settings_.plineCircle && IsCircularPolyline(r, cx, cy, radius)) {
+    // A circle in a tilted plane is an ellipse seen from above.
+    if (settings_.plineCircle && !TiltedPlane(r.m_extrusion) && IsCircularPolyline(r, cx, cy, radius)) {
         const DxfPoint centre = ObjectToDrawing(r.m_extrusion, {cx, cy, r.m_elevation});
         Handle e = vz_.blockAddCircle(block, centre[0], centre[1], radius, 0);
         if (e)
@@ -69,11 +124,7 @@ void DxfImporter::ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block) {
     ApplyEntityProperties(e, r);
     vz_.propPutBool(e, VZ_PROP_PLINE_CLOSED, r.m_closed);
     SetZ(e, r.m_elevation);
-    const double sign = BulgeSign(r.m_extrusion);
-    for (const CVertex& v : r.m_vertices) {
-        const DxfPoint p = ObjectToDrawing(r.m_extrusion, {v.m_pos[0], v.m_pos[1], r.m_elevation});
-        AddVertex(e, p, v, sign, r.m_width);
-    }
+    AddPlaneVertices(e, r, r.m_vertices, {r.m_elevation, r.m_width, r.m_closed, false});
     vz_.plineEnd(e);
 }
 
@@ -87,16 +138,15 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
     if (!e)
         return;
     ApplyEntityProperties(e, r);
-    if (!is3d)
+    // A spline-fit polyline carries the points of its fitted curve beside its frame; the engine draws the curve
+    // from the frame itself.
+    if (is3d) {
+        for (const CVertex& v : r.m_vertices)
+            if (fit == 0 || !v.m_flagBits[2])
+                AddVertex(e, v.m_pos, v, 1.0, 0.0);
+    } else {
         SetZ(e, r.m_elevation);
-    const double sign = is3d ? 1.0 : BulgeSign(r.m_extrusion);
-    for (const CVertex& v : r.m_vertices) {
-        // A spline-fit polyline carries the points of its fitted curve beside its frame; the engine draws the curve
-        // from the frame itself.
-        if (fit != 0 && v.m_flagBits[2])
-            continue;
-        const DxfPoint p = is3d ? v.m_pos : ObjectToDrawing(r.m_extrusion, {v.m_pos[0], v.m_pos[1], r.m_elevation});
-        AddVertex(e, p, v, sign, 0.0);
+        AddPlaneVertices(e, r, r.m_vertices, {r.m_elevation, 0.0, closed, fit != 0});
     }
     vz_.plineEnd(e);
 }

@@ -9,3 +9,17 @@ uint64_t DxfNameKey(std::u16string_view name) {
         hash = (hash ^ static_cast<uint64_t>(ToLowerChar(c))) * 0x100000001b3ull;
     return hash;
 }
+
+size_t CDxfDimStyleIndex::Find(const std::vector<CDxfDimStyle>& list, std::u16string_view name) {
+    if (list.size() < m_indexed)
+        Clear();
+    for (size_t i = m_indexed; i < list.size(); ++i)
+        m_positions.emplace(DxfNameKey(list[i].m_name), i);
+    m_indexed = list.size();
+    const auto range = m_positions.equal_range(DxfNameKey(name));
+    size_t first = SIZE_MAX;
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second < first && DxfSameName(list[it->second].m_name, name))
+            first = it->second;
+    return first;
+}

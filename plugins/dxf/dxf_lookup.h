@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf_dimstyles.h"
 #include "dxf_records.h"
 
 // Quick look-ups of the reader's table records by name and of its blocks by handle. A file of many entities
@@ -98,6 +99,24 @@ private:
 using CDxfNameIndex = CDxfRecordIndex<DxfByName>;
 using CDxfHandleIndex = CDxfRecordIndex<DxfByHandle>;
 
+// The positions of the dimension styles by name (without regard to case). Their list only grows while a file
+// is read, and a record that takes the place of another has its name: styles appended are taken in at the
+// next look-up, and a list that shrank is indexed anew.
+class CDxfDimStyleIndex {
+public:
+    // The position of the first style of `list` with the name, or SIZE_MAX.
+    size_t Find(const std::vector<CDxfDimStyle>& list, std::u16string_view name);
+
+    void Clear() {
+        m_positions.clear();
+        m_indexed = 0;
+    }
+
+private:
+    std::unordered_multimap<uint64_t, size_t> m_positions;
+    size_t m_indexed = 0;
+};
+
 // The indexes of one reader.
 struct DxfLookupCache {
     CDxfNameIndex layers;
@@ -105,6 +124,7 @@ struct DxfLookupCache {
     CDxfNameIndex styles;
     CDxfNameIndex blockNames;
     CDxfHandleIndex blockHandles;
+    CDxfDimStyleIndex dimStyles;
 
     void Clear() {
         layers.Clear();
@@ -112,5 +132,6 @@ struct DxfLookupCache {
         styles.Clear();
         blockNames.Clear();
         blockHandles.Clear();
+        dimStyles.Clear();
     }
 };

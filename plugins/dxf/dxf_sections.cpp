@@ -476,12 +476,11 @@ bool CDxfReader::ReadDimStyleTable() {
     };
     // A later record of a name replaces the earlier one.
     auto merge = [&] {
-        for (CDxfDimStyle& known : m_dimStyles)
-            if (DxfSameName(known.m_name, record.m_name)) {
-                known = record;
-                return;
-            }
-        m_dimStyles.push_back(record);
+        const size_t known = m_lookup.dimStyles.Find(m_dimStyles, record.m_name);
+        if (known == SIZE_MAX)
+            m_dimStyles.push_back(record);
+        else
+            m_dimStyles[known] = record;
     };
     return dxf_sections::ReadTableRecords(*this, "DIMSTYLE", open, store, merge);
 }

@@ -148,6 +148,16 @@ void VzDbHatch::SetPatternLines(std::vector<VzHatchPatternLine> lines) {
     ComputePatternExtent();
 }
 
+bool VzDbHatch::SetNotSolid() {
+    if (!solid_)
+        return true;
+    if (name_.empty())
+        return false;
+    solid_ = false;
+    segments_.clear();
+    return true;
+}
+
 void VzDbHatch::SetPatternName(std::u16string_view name) {
     if (IsSolidPatternName(name)) {
         ResetPattern();

@@ -154,6 +154,11 @@ public:
     void SetPatternLines(std::vector<VzHatchPatternLine> lines);
     // "SOLID" (any case) or an empty name makes the hatch solid; a longer name is cut to 63 characters.
     void SetPatternName(std::u16string_view name);
+    // A solid hatch of a pattern name becomes one of that pattern without its lines, which covers nothing
+    // until it gets them; a patterned hatch stays as it is. False for a hatch without a name: it stays solid.
+    bool SetNotSolid();
+    // Neither solid nor patterned: a pattern name without its lines.
+    bool CoversNothing() const { return !solid_ && lines_.empty(); }
 
     // ---- pattern operations (hatch_pattern_ops.cpp); none of them recomputes the segments except
     // ApplyPattern, which ends with the update ----

@@ -25,6 +25,10 @@ bool DashHitsBox(const VzHatchDash& dash, const CGeLine& pick) {
 void VzDbHatch::Draw(VzDrawBuffer& buffer) {
     // A view shows a selected hatch by its boundary; an export takes its lines whatever the selection.
     const bool selectedInView = (flags & kEntSelected) && !DrawingForExport();
+    // A hatch that covers nothing shows only its boundary, and that only selected in a view.
+    const bool empty = CoversNothing();
+    if (empty && !selectedInView)
+        return;
     const bool outline = selectedInView || solid_ || segments_.size() < 3;
     if (!outline) {
         // The view paints the segment list itself: the buffer would hold only a few hundred runs.
@@ -41,7 +45,7 @@ void VzDbHatch::Draw(VzDrawBuffer& buffer) {
             flag |= kRunGroupFirst;
         if (loop + 1 == loopSizes_.size())
             flag |= kRunGroupLast;
-        if (fillAlpha == 255)
+        if (fillAlpha == 255 && !empty)
             flag |= kRunFilled;
         const uint64_t first = buffer.pointCount;
         if (n > 0 && buffer.AddPoints(points_.data() + start, n, flag) && buffer.chain)

@@ -176,9 +176,10 @@ bool VzDbHatch::Load(VzStream& s) {
     loopSizes_ = std::move(sizes);
     openLoopPoints_ = 0;
     segments_.clear();
-    // "SOLID" (any case) is the solid fill. An empty name is solid only without lines: a pattern given line
-    // by line has no name and must come back patterned.
-    solid_ = solid || lines_.empty();
+    // "SOLID" (any case) is the solid fill. Without lines a hatch is solid unless it names its pattern: a
+    // pattern given line by line has no name and must come back patterned, one named without its lines
+    // covers nothing as it did.
+    solid_ = solid || (lines_.empty() && name_.empty());
     if (solid_ || (!name_.empty() && IsSolidPatternName(name_)))
         ResetPattern();
     if (v < kHatchVersionOwnColor && color != fillColor)

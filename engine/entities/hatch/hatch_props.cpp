@@ -112,9 +112,10 @@ bool VzDbHatch::PutProp(int32_t id, int32_t kind) {
         DropAssociation();
         return true;
     case kPropHatchSolid:
-        if (!x.boolValue)
+        if (x.boolValue)
+            ResetPattern();
+        else if (!SetNotSolid())
             return false;
-        ResetPattern();
         return true;
     case kPropHatchSelectLine: {
         const int32_t index = x.IntOf(kind);

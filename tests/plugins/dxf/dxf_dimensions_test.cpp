@@ -33,15 +33,6 @@ std::string NumText(double v) {
     return std::string(buffer, result.ptr);
 }
 
-// Every live entity of the drawing (all blocks) by its id.
-std::map<std::string, HANDLE> EntitiesById(HANDLE drawing) {
-    std::map<std::string, HANDLE> out;
-    for (HANDLE b = vzDrwGetFirstObject(drawing, VZ_TABLE_BLOCK); b; b = vzDrwGetNextObject(drawing, b))
-        for (HANDLE e = vzBlockGetFirstEnt(b); e; e = vzBlockGetNextEnt(b, e))
-            out.emplace(Utf8Of(vzPropGetStr(e, VZ_PROP_ENT_ID)), e);
-    return out;
-}
-
 // What dxf_dim_rows.py reads of a file with ezdxf: its blocks, dimensions, references and lines.
 std::vector<Row> DimRows(const fs::path& file) { return RunScriptRows("dxf_dim_rows.py", "'" + file.string() + "'"); }
 

@@ -3,15 +3,18 @@
 // Drawings exported through the engine (the plug-in host finds Plugin_Xchg.so beside the engine library)
 // and read back with ezdxf, an independent DXF library (dxf_dump.py prints what it reads, one item a line).
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dxf_script_rows.h"
 #include "engine/api/host/file_test_util.h"
 #include "engine/api/host/host_fixture.h"
+#include "foundation/utf_convert.h"
 #include "plugins/plugin_library.h"
 #include "test_paths.h"
 
@@ -67,6 +70,29 @@ inline Row Find(const std::vector<Row>& rows, const std::string& kind, size_t at
         if (!r.empty() && r[0] == kind && r.size() > at && r[at] == key)
             return r;
     return {};
+}
+
+// Every live entity of the drawing (all blocks) by its id (the file's handle).
+inline std::map<std::string, HANDLE> EntitiesById(HANDLE drawing) {
+    std::map<std::string, HANDLE> byId;
+    for (HANDLE b = vzDrwGetFirstObject(drawing, VZ_TABLE_BLOCK); b; b = vzDrwGetNextObject(drawing, b))
+        for (HANDLE e = vzBlockGetFirstEnt(b); e; e = vzBlockGetNextEnt(b, e)) {
+            const char16_t* id = vzPropGetStr(e, VZ_PROP_ENT_ID);
+            byId.emplace(id ? ToUtf8(id) : std::string(), e);
+        }
+    return byId;
+}
+
+// The points the engine draws of an entity of one chain, as its export gives them (a closed chain ends on its
+// start); none for another entity.
+inline std::vector<std::array<double, 2>> DrawnPoints(HANDLE e) {
+    std::vector<std::array<double, 2>> points;
+    if (vzExpEntity(e, -1, 1, 0) != 1 || vzExpGetPline(0.0) <= 0)
+        return points;
+    double x = 0.0, y = 0.0;
+    while (vzExpGetVertex(&x, &y))
+        points.push_back({x, y});
+    return points;
 }
 
 // Fields of an entity row: ENT, owner, type, handle, layer, linetype, colour, then the type's own.

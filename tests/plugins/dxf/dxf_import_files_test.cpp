@@ -14,6 +14,7 @@
 #include "dxf_block_files.h"
 #include "dxf_fixture.h"
 #include "dxf_reader.h"
+#include "dxf_table_files.h"
 #include "test_paths.h"
 
 namespace dxf_import_files_test {
@@ -359,6 +360,32 @@ TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
         EXPECT_LT(reads[1], 30.0 * reads[0]) << "reader alone: " << reads[0] << " s for " << kSmall << " blocks, "
                                              << reads[1] << " s for " << kLarge;
     }
+}
+
+// A file of many dimension styles opens in a time that grows with the file: four times the records (layers
+// and dimension styles alike) take less than five times as long, by the best of a few runs made side by
+// side (a look-up through every style read before takes about ten times as long). Every style comes in.
+TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
+    constexpr int kSmall = 5000;
+    constexpr int kLarge = 4 * kSmall;
+    using Clock = std::chrono::steady_clock;
+    const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
+    WriteBytes(files[0], dxf_table_files::TablesText(kSmall));
+    WriteBytes(files[1], dxf_table_files::TablesText(kLarge));
+    double loads[2] = {1e9, 1e9};
+    for (int run = 0; run < 3; ++run)
+        for (int size = 0; size < 2; ++size) {
+            const auto start = Clock::now();
+            EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1);
+            loads[size] = std::min(loads[size], std::chrono::duration<double>(Clock::now() - start).count());
+        }
+    // The engine's own Standard style beside the file's.
+    EXPECT_EQ(vzDrwCountObjects(drawing, VZ_TABLE_DIMSTYLE), kLarge + 1);
+    HANDLE last = vzDrwGetObjectByName(drawing, VZ_TABLE_DIMSTYLE, U16("D" + std::to_string(kLarge - 1)).c_str());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(F(last, VZ_PROP_DIMSTYLE_TH), 1 + (kLarge - 1) % 100);
+    EXPECT_LT(loads[1], 5.0 * loads[0]) << loads[0] << " s for " << kSmall << " records of each table, " << loads[1]
+                                        << " s for " << kLarge;
 }
 
 }  // namespace dxf_import_files_test

@@ -9,6 +9,8 @@
 - hatch 102: the pattern "LINE" of lines 1.25 apart, which the engine's pattern file holds with lines 3.175
   apart: at the hatch's scale of 10 the engine's own would not cross the hatch once;
 - hatch 103: the pattern "NET", which the engine's pattern file holds, by its name alone (no lines);
+- hatch 104: the pattern "MOTIF_INCONNU", which the engine's pattern file does not hold, by its name alone:
+  not solid, it covers nothing;
 - polyline 200: default widths 0.5 and 0.25; its second vertex has the widths 1 and 2, the others none;
 - light polyline 201: the constant width 0.3.
 """
@@ -46,6 +48,9 @@ hatch('102', box(30.3, 0.3, 34.3, 4.3)).set_pattern_fill('LINE', definition=[[0,
 net = hatch('103', box(40.3, 0.3, 60.3, 20.3))
 net.set_pattern_fill('NET', definition=[[0, (0, 0), (0, 1), []]])
 net.pattern.lines.clear()  # the name alone
+unknown = hatch('104', box(70.3, 0.3, 74.3, 4.3))
+unknown.set_pattern_fill('MOTIF_INCONNU', definition=[[0, (0, 0), (0, 1), []]])
+unknown.pattern.lines.clear()
 
 pline = msp.add_polyline2d([], dxfattribs={'default_start_width': 0.5, 'default_end_width': 0.25})
 doc.entitydb.reset_handle(pline, '200')

@@ -125,7 +125,8 @@ TEST(DxfPatternLinesReadTest, PatternLinesOfTheRecord) {
 // A hatch the file does not mark solid keeps its pattern: the lines the record carries (a family of eight
 // dashes included, which the engine takes in parts, and one whose next line lies to the right), at the
 // hatch's own angle and scale, also under a name the engine's pattern file holds with other spacing; a
-// record that gives a name alone takes the engine's pattern of that name. Only the hatch marked solid is
+// record that gives a name alone takes the engine's pattern of that name; one whose name the engine's
+// pattern file lacks keeps its name and covers nothing, as ezdxf draws it. Only the hatch marked solid is
 // solid. The engine draws the patterns as lines, and the saved file holds the lines ezdxf draws of the
 // original.
 TEST_F(DxfPatternWidthTest, HatchesKeepTheirPatternOfTheSmallFile) {
@@ -141,6 +142,7 @@ TEST_F(DxfPatternWidthTest, HatchesKeepTheirPatternOfTheSmallFile) {
         {"101", u"SOLID", true, 0},
         {"102", u"LINE", false, 1},
         {"103", u"NET", false, 2},
+        {"104", u"MOTIF_INCONNU", false, 0},
     };
     for (const Expected& x : expected) {
         SCOPED_TRACE(x.handle);
@@ -154,17 +156,19 @@ TEST_F(DxfPatternWidthTest, HatchesKeepTheirPatternOfTheSmallFile) {
     EXPECT_DOUBLE_EQ(vzPropGetFloat(motif, VZ_PROP_HATCH_SCALE), 2.0);
     EXPECT_NEAR(vzPropGetFloat(motif, VZ_PROP_HATCH_ANGLE), std::numbers::pi / 6, 1e-12);
 
-    // The engine's picture: lines over the patterned hatch, a filled area over the solid one.
+    // The engine's picture: lines over the patterned hatch, a filled area over the solid one, nothing over
+    // the one of a name alone that the engine does not know.
     const double patterned = EngineInk(-0.63, -0.59, 13.37, 10.41);
     const double filled = EngineInk(19.3, -0.7, 25.3, 5.3);
     EXPECT_GT(patterned, 0.02);
     EXPECT_LT(patterned, 0.4);
     EXPECT_GT(filled, 0.3);
+    EXPECT_EQ(EngineInk(69.3, -0.7, 75.3, 5.3), 0.0);
 
     const fs::path exported = Save("pattern_width_saved.dxf");
     ASSERT_EQ(saved, 1);
     const std::vector<HatchLines> rows = CompareHatchLines(original, exported);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     for (const char* handle : {"100", "102"}) {
         SCOPED_TRACE(handle);
         const HatchLines* h = FindHatch(rows, handle);
@@ -179,6 +183,11 @@ TEST_F(DxfPatternWidthTest, HatchesKeepTheirPatternOfTheSmallFile) {
     ASSERT_NE(net, nullptr);
     EXPECT_EQ(net->solids, 0);
     EXPECT_GT(net->written, 0.0);
+    // A name the engine does not know: nothing is written, as nothing is drawn.
+    const HatchLines* unknown = FindHatch(rows, "104");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->solids, 0);
+    EXPECT_EQ(unknown->written, 0.0);
 }
 
 // The real files the fault showed on: every pattern hatch is written as lines, never as a fill, and (all

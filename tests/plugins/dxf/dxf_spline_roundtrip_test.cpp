@@ -20,28 +20,6 @@ using namespace dxf_test;
 
 const fs::path kRealFiles = fs::path(kVzTestSourceDir) / ".." / "shared" / "data" / "dxf-real";
 
-// Every entity of the drawing by its id (the file's handle).
-std::map<std::string, HANDLE> EntitiesById(HANDLE drawing) {
-    std::map<std::string, HANDLE> byId;
-    for (HANDLE b = vzDrwGetFirstObject(drawing, VZ_TABLE_BLOCK); b; b = vzDrwGetNextObject(drawing, b))
-        for (HANDLE e = vzBlockGetFirstEnt(b); e; e = vzBlockGetNextEnt(b, e)) {
-            const char16_t* id = vzPropGetStr(e, VZ_PROP_ENT_ID);
-            byId.emplace(id ? ToUtf8(id) : std::string(), e);
-        }
-    return byId;
-}
-
-// The points the engine draws of an entity, as its export gives them (a closed chain ends on its start).
-std::vector<std::array<double, 2>> DrawnPoints(HANDLE e) {
-    std::vector<std::array<double, 2>> points;
-    if (vzExpEntity(e, -1, 1, 0) != 1 || vzExpGetPline(0.0) <= 0)
-        return points;
-    double x = 0.0, y = 0.0;
-    while (vzExpGetVertex(&x, &y))
-        points.push_back({x, y});
-    return points;
-}
-
 struct SplineFile {
     std::string name;  // a file of the real files' folder, or "" for the small file the test writes
     int splines;       // SPLINE entities the file holds

@@ -345,6 +345,48 @@ VzHatchPatternLine Horizontal(double spacing) {
     return line;
 }
 
+// A hatch of a pattern name whose lines it does not have, put not solid, covers nothing: it draws nothing
+// unless selected in a view, and then only its boundary, unfilled; its record brings it back so. A hatch
+// without a name stays solid.
+TEST_F(HatchTest, NamedHatchWithoutLinesPutNotSolidCoversNothing) {
+    VzDbHatch* nameless = PlainHatch({kSquare10});
+    VzPropExchange& x = EnginePropExchange();
+    x.boolValue = false;
+    EXPECT_FALSE(nameless->PutProp(kPropHatchSolid, 0));
+    EXPECT_TRUE(nameless->IsSolid());
+
+    VzDbHatch* h = PlainHatch({kSquare10});
+    h->SetPatternName(u"MOTIF_INCONNU");
+    ASSERT_TRUE(h->IsSolid());
+    x.boolValue = false;
+    ASSERT_TRUE(h->PutProp(kPropHatchSolid, 0));
+    EXPECT_FALSE(h->IsSolid());
+    EXPECT_EQ(h->PatternName(), u"MOTIF_INCONNU");
+    h->Update();
+    VzDrawBuffer buffer;
+    buffer.Allocate(100, 10);
+    h->Draw(buffer);
+    EXPECT_EQ(buffer.runCount, 0u);
+    EXPECT_FALSE(h->HitTest(CGeLine{4.9, 4.9, 5.1, 5.1}, 0, 0));
+    h->flags |= kEntSelected;
+    h->Draw(buffer);
+    h->flags &= ~kEntSelected;
+    ASSERT_EQ(buffer.runCount, 1u);
+    EXPECT_EQ(buffer.runFlags[0] & kRunFilled, 0);
+
+    VzDbHatch back(model);
+    ASSERT_TRUE(ReadRecord(back, WriteRecord(*h).bytes));
+    EXPECT_FALSE(back.IsSolid());
+    EXPECT_EQ(back.PatternName(), u"MOTIF_INCONNU");
+    EXPECT_TRUE(back.PatternLines().empty());
+    // Lines make it patterned; put solid again, it is solid.
+    h->SetPatternLines({Horizontal(1.0)});
+    EXPECT_FALSE(h->CoversNothing());
+    x.boolValue = true;
+    ASSERT_TRUE(h->PutProp(kPropHatchSolid, 0));
+    EXPECT_TRUE(h->IsSolid());
+}
+
 TEST_F(HatchTest, PatternedHatchKeepsItsSegmentsAndFollowsItsPoints) {
     VzDbHatch* h = PlainHatch({kSquare10, kHole2});
     h->SetPatternLines({Horizontal(1.0)});
@@ -443,11 +485,12 @@ TEST_F(HatchEventsTest, TypedPropertiesReadAndRefuse) {
     EXPECT_EQ(x.intValue, 1);
     ASSERT_TRUE(h->GetProp(kPropHatchLoopCount));
     EXPECT_EQ(x.intValue, 1);
-    // Associative and solid can only be switched off and on respectively.
+    // Associative can only be switched off; a patterned hatch is not solid already.
     x.boolValue = true;
     EXPECT_FALSE(h->PutProp(kPropHatchAssoc, 0));
     x.boolValue = false;
-    EXPECT_FALSE(h->PutProp(kPropHatchSolid, 0));
+    EXPECT_TRUE(h->PutProp(kPropHatchSolid, 0));
+    EXPECT_FALSE(h->IsSolid());
     EXPECT_TRUE(h->PutProp(kPropHatchAssoc, 0));
     EXPECT_FALSE(h->IsAssociative());
     x.boolValue = true;
