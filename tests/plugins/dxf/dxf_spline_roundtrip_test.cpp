@@ -56,6 +56,7 @@ TEST_F(DxfSplineRoundTripTest, SplinesArriveAndSaveAsTheirCurves) {
         {"qcad_entities_utf8.dxf", 6, 4},      // in blocks: two of degree 2, a Bezier curve, an unclamped one, two
                                                // with fit points
         {"qcad_dl3dl_symbole.dxf", 204, 204},  // Bezier curves and clamped splines of even knots, in blocks
+        {"librecad_ansi1256.dxf", 2, 2},       // marked closed and periodic, clamped, even knots
         {"sky_issue53_r14.dxf", 121, 0},       // cubics without the planar flag
         {"", 8, 4},                            // degrees 2 and 5, in space, rational; planar cubics of even,
                                                // uneven, unclamped and periodic knots
