@@ -24,9 +24,10 @@ bool Usable(size_t p, const std::vector<double>& knots, size_t n) {
     return usable;
 }
 
-// The blossom of the curve's piece on the span from knot s to knot s + 1 at the p values `at`: de Boor's
-// algorithm with the value of each level its own. The same value at every level is the point of the curve;
-// a values and b values, the ends of the span, give the control points of the piece's Bezier form.
+// The blossom of the polynomial that the curve is on the span from knot s to knot s + 1, at the p values
+// `at`: de Boor's algorithm with the value of each level its own. The same value at every level is the point
+// of the curve; a values and b values, the ends of the span, give the control points of the span's Bezier
+// form.
 DxfBSplinePoint Blossom(size_t p, size_t s, const std::vector<double>& knots,
                         const std::vector<DxfBSplinePoint>& controls, const std::vector<double>& at) {
     std::vector<DxfBSplinePoint> d(controls.begin() + static_cast<std::ptrdiff_t>(s - p),
@@ -135,7 +136,7 @@ bool DxfBezierSegments(int degree, const std::vector<double>& knots, const std::
     for (size_t s = p; s < n; ++s) {
         if (!(knots[s] < knots[s + 1]))
             continue;
-        // Point j of the piece: the blossom at p - j times its start and j times its end.
+        // Point j of the span's Bezier form: the blossom at p - j times its start and j times its end.
         for (size_t j = 0; j <= p; ++j) {
             std::fill(at.begin(), at.end() - static_cast<std::ptrdiff_t>(j), knots[s]);
             std::fill(at.end() - static_cast<std::ptrdiff_t>(j), at.end(), knots[s + 1]);

@@ -17,24 +17,24 @@ bool HasWeights(const CDxfEntSpline& record) {
 std::vector<DxfPoint> SplineBezierSegments(const CDxfEntSpline& record) {
     constexpr int kCubic = 3;
     const std::vector<DxfPoint>& controls = record.m_ctrlPoints;
-    std::vector<DxfPoint> pieces, segments;
+    std::vector<DxfPoint> spans, segments;
     if (record.m_degree != kCubic || controls.size() <= static_cast<size_t>(kCubic))
         return segments;
-    if (!DxfBezierSegments(kCubic, record.m_knots, controls, pieces))
-        DxfBezierSegments(kCubic, DxfClampedUniformKnots(kCubic, controls.size()), controls, pieces);
-    segments.reserve(pieces.size());
-    for (size_t k = 0; k + 3 < pieces.size(); k += 4) {
+    if (!DxfBezierSegments(kCubic, record.m_knots, controls, spans))
+        DxfBezierSegments(kCubic, DxfClampedUniformKnots(kCubic, controls.size()), controls, spans);
+    segments.reserve(spans.size());
+    for (size_t k = 0; k + 3 < spans.size(); k += 4) {
         if (!segments.empty()) {
             // Where a knot repeats four times the curve jumps: a straight segment bridges the gap. Otherwise the
-            // piece starts exactly where the one before ends.
+            // span's segment starts exactly where the one before ends.
             const DxfPoint end = segments.back();
-            if (std::fabs(end[0] - pieces[k][0]) <= 1e-7 && std::fabs(end[1] - pieces[k][1]) <= 1e-7)
-                pieces[k] = end;
+            if (std::fabs(end[0] - spans[k][0]) <= 1e-7 && std::fabs(end[1] - spans[k][1]) <= 1e-7)
+                spans[k] = end;
             else
-                segments.insert(segments.end(), {end, end, pieces[k], pieces[k]});
+                segments.insert(segments.end(), {end, end, spans[k], spans[k]});
         }
-        segments.insert(segments.end(), pieces.begin() + static_cast<std::ptrdiff_t>(k),
-                        pieces.begin() + static_cast<std::ptrdiff_t>(k + 4));
+        segments.insert(segments.end(), spans.begin() + static_cast<std::ptrdiff_t>(k),
+                        spans.begin() + static_cast<std::ptrdiff_t>(k + 4));
     }
     return segments;
 }
