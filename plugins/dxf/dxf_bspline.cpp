@@ -15,6 +15,34 @@ constexpr size_t kMaxDegree = 25;
 constexpr double kFlatness = 5e-4;
 constexpr size_t kMaxSpanSteps = 64;
 
+// Whether degree, knots and n control points make a curve: a degree from 1 to kMaxDegree below n, n + degree
+// + 1 knots that never go down and leave a span between knot `degree` and knot n.
+bool Usable(size_t p, const std::vector<double>& knots, size_t n) {
+    bool usable = p >= 1 && p <= kMaxDegree && n > p && knots.size() == n + p + 1 && knots[p] < knots[n];
+    for (size_t i = 1; usable && i < knots.size(); ++i)
+        usable = knots[i - 1] <= knots[i];
+    return usable;
+}
+
+// The blossom of the polynomial that the curve is on the span from knot s to knot s + 1, at the p values
+// `at`: de Boor's algorithm with the value of each level its own. The same value at every level is the point
+// of the curve; a values and b values, the ends of the span, give the control points of the span's Bezier
+// form.
+DxfBSplinePoint Blossom(size_t p, size_t s, const std::vector<double>& knots,
+                        const std::vector<DxfBSplinePoint>& controls, const std::vector<double>& at) {
+    std::vector<DxfBSplinePoint> d(controls.begin() + static_cast<std::ptrdiff_t>(s - p),
+                                   controls.begin() + static_cast<std::ptrdiff_t>(s + 1));
+    for (size_t r = 1; r <= p; ++r)
+        for (size_t j = p; j >= r; --j) {
+            const size_t i = s - p + j;
+            // Never 0: the knots on either side of a span of non-zero length.
+            const double alpha = (at[r - 1] - knots[i]) / (knots[i + p + 1 - r] - knots[i]);
+            for (size_t c = 0; c < 3; ++c)
+                d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
+        }
+    return d[p];
+}
+
 }  // namespace dxf_bspline
 
 bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
@@ -22,9 +50,7 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
     using namespace dxf_bspline;
     const size_t n = controls.size();
     const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
-    bool usable = p >= 1 && p <= kMaxDegree && n > p && knots.size() == n + p + 1 && knots[p] < knots[n];
-    for (size_t i = 1; usable && i < knots.size(); ++i)
-        usable = knots[i - 1] <= knots[i];
+    bool usable = Usable(p, knots, n);
     const bool weighted = !weights.empty();
     if (weighted && weights.size() != n)
         usable = false;
@@ -96,6 +122,27 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
         last = s;
     }
     at(last, knots[n]);  // the end, on the last span
+    return true;
+}
+
+bool DxfBezierSegments(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
+                       std::vector<DxfBSplinePoint>& out) {
+    using namespace dxf_bspline;
+    const size_t n = controls.size();
+    const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
+    if (!Usable(p, knots, n))
+        return false;
+    std::vector<double> at(p);
+    for (size_t s = p; s < n; ++s) {
+        if (!(knots[s] < knots[s + 1]))
+            continue;
+        // Point j of the span's Bezier form: the blossom at p - j times its start and j times its end.
+        for (size_t j = 0; j <= p; ++j) {
+            std::fill(at.begin(), at.end() - static_cast<std::ptrdiff_t>(j), knots[s]);
+            std::fill(at.end() - static_cast<std::ptrdiff_t>(j), at.end(), knots[s + 1]);
+            out.push_back(Blossom(p, s, knots, controls, at));
+        }
+    }
     return true;
 }
 

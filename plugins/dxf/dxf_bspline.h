@@ -6,7 +6,7 @@
 
 // Points along a B-spline curve as DXF files give it (degree, knots, control points and, for a rational
 // curve, weights): the boundary edges of hatches and the SPLINE entities the engine has no curve of its own
-// for.
+// for; and the Bezier form of a curve that is not rational, the engine's own curve for a planar cubic.
 
 using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 
@@ -18,6 +18,13 @@ using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 // other than n + degree + 1, knots that go down or leave no span, a weight that is not positive.
 bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
                       const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out);
+
+// Appends to `out` the Bezier form of a curve that is not rational, over the same domain as DxfBSplinePoints:
+// degree + 1 control points for each span of non-zero length in order, the first and the last on the curve.
+// Together they are the same curve, span for span. False, with nothing appended, when the values do not
+// make a curve (as for DxfBSplinePoints).
+bool DxfBezierSegments(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
+                       std::vector<DxfBSplinePoint>& out);
 
 // The knots of a clamped B-spline of n control points with evenly spaced inner knots: the curve that a
 // SPLINE whose own knots are unusable stands for.

@@ -67,6 +67,16 @@ enum class DxfSplineForm { kBSpline, kBezier, kStraight };
 // first of every segment after the first.
 DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoint>* points);
 
+// The form of a chain of cubic Bezier segments given as four points each, the last of a segment the first of the
+// next, and its points as BezierSplinePoints gives them; a cubic B-spline (no chain) when there is no segment.
+DxfSplineForm BezierChainPoints(const std::vector<DxfPoint>& segments, std::vector<DxfPoint>* points);
+
+// The chain of cubic Bezier segments, four points each, that is the curve of a spline of degree 3 that is not
+// rational: the curve of its knots or, when they do not fit its control points, of the clamped evenly spaced
+// ones. Segments that do not meet are joined by a straight one. Empty for another degree or fewer than four
+// control points.
+std::vector<DxfPoint> SplineBezierSegments(const CDxfEntSpline& record);
+
 // Whether a spline's weights make it rational: its rational flag is set and some weight differs from 1.
 bool HasWeights(const CDxfEntSpline& record);
 

@@ -180,7 +180,6 @@ bool IsCircularPolyline(const CDxfEntLWPolyline& record, double& cx, double& cy,
 }
 
 DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoint>* points) {
-    using namespace dxf_import_geometry;
     // The control points as read, whatever count the file announced.
     const std::vector<DxfPoint>& p = record.m_ctrlPoints;
     const size_t n = p.size();
@@ -189,6 +188,14 @@ DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoi
     for (size_t k = 3; k + 1 < n; k += 4)
         if (!(std::fabs(p[k][0] - p[k + 1][0]) <= 1e-7 && std::fabs(p[k][1] - p[k + 1][1]) <= 1e-7))
             return DxfSplineForm::kBSpline;
+    return BezierChainPoints(p, points);
+}
+
+DxfSplineForm BezierChainPoints(const std::vector<DxfPoint>& p, std::vector<DxfPoint>* points) {
+    using namespace dxf_import_geometry;
+    const size_t n = p.size() - p.size() % 4;
+    if (n == 0)
+        return DxfSplineForm::kBSpline;
     bool straight = true;
     for (size_t k = 0; k < n && straight; k += 4) {
         const double chord = std::hypot(p[k + 3][0] - p[k][0], p[k + 3][1] - p[k][1]);

@@ -27,24 +27,21 @@ bool TiltedPlane(const DxfPoint& extrusion) {
     return std::hypot(extrusion[0], extrusion[1]) > kTilt * std::fabs(extrusion[2]);
 }
 
-bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
-    constexpr double kSame = 1e-7;
-    return std::fabs(a[0] - b[0]) <= kSame && std::fabs(a[1] - b[1]) <= kSame && std::fabs(a[2] - b[2]) <= kSame;
-}
-
-// Whether a cubic spline is a periodic one as files write it: its last three control points repeat its
-// first three and its knots are not clamped at either end, so that the curve closes on itself smoothly. The
-// engine's closed B-spline of the other control points draws it; the open one of all of them would not.
-bool IsWrappedPeriodic(const CDxfEntSpline& r) {
-    const std::vector<DxfPoint>& p = r.m_ctrlPoints;
-    const std::vector<double>& t = r.m_knots;
-    const size_t n = p.size();
-    if (n < 7 || t.size() != n + 4 || !(t[0] < t[3]) || !(t[n] < t[n + 3]))
-        return false;
-    for (size_t k = 0; k < 3; ++k)
-        if (!SamePoint(p[k], p[n - 3 + k]))
-            return false;
-    return true;
+// The two control points of a cubic Bezier segment from p0 to p3 as the engine keeps them. The engine draws a
+// segment with one control point on its vertex as a quadratic curve, the file's as a cubic one: that control
+// point goes a millionth of the way toward the other one, which keeps the cubic and its shape. With both on
+// their vertices the segment is straight either way.
+std::array<DxfPoint, 2> EngineControls(const DxfPoint& p0, DxfPoint p1, DxfPoint p2, const DxfPoint& p3) {
+    constexpr double kAlong = 1e-6;
+    const bool onStart = p1[0] == p0[0] && p1[1] == p0[1];
+    const bool onEnd = p2[0] == p3[0] && p2[1] == p3[1];
+    if (onStart && !onEnd)
+        for (size_t a = 0; a < 2; ++a)
+            p1[a] = p0[a] + kAlong * (p2[a] - p0[a]);
+    if (onEnd && !onStart)
+        for (size_t a = 0; a < 2; ++a)
+            p2[a] = p3[a] + kAlong * (p1[a] - p3[a]);
+    return {p1, p2};
 }
 
 }  // namespace dxf_import_shapes
@@ -154,52 +151,48 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
 void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
     if (r.m_ctrlPoints.empty())
         return;
-    // The engine's cubic B-spline polyline keeps a planar cubic spline editable as one; any other spline
-    // becomes the curve it defines, drawn as points.
-    if (!r.m_flagBits[3] || r.m_degree != 3 || HasWeights(r)) {
+    // A planar cubic spline that is not rational is a chain of cubic Bezier segments, as the file writes it or
+    // as its knots make it: the engine's Bezier curve, which stays editable as one, or a polyline when every
+    // segment is straight. Any other spline becomes the curve it defines, drawn as points.
+    std::vector<DxfPoint> points;
+    DxfSplineForm form = DxfSplineForm::kBSpline;
+    if (r.m_flagBits[3] && r.m_degree == 3 && !HasWeights(r)) {
+        form = BezierSplinePoints(r, &points);
+        if (form == DxfSplineForm::kBSpline)
+            form = BezierChainPoints(SplineBezierSegments(r), &points);
+    }
+    if (form == DxfSplineForm::kBSpline) {
         ConvertSplineCurve(r, block);
         return;
     }
-    bool closed = r.m_flagBits[0];
-    std::vector<DxfPoint> points;
-    const DxfSplineForm form = BezierSplinePoints(r, &points);
     if (form == DxfSplineForm::kBezier) {
         Handle e = vz_.blockAddBezier(block);
         if (!e)
             return;
         ApplyEntityProperties(e, r);
-        DxfPoint p0 = points[0];
-        Handle previous = vz_.bezierAddVer(e, nullptr, p0[0], p0[1]);
+        // A curve in one horizontal plane lies at that height as a whole, so that what the engine draws of it
+        // (and exports) is there too.
+        const double z = points[0][2];
+        if (z != 0.0 && std::all_of(points.begin(), points.end(), [z](const DxfPoint& p) { return p[2] == z; }))
+            SetZ(e, z);
+        Handle previous = vz_.bezierAddVer(e, nullptr, points[0][0], points[0][1]);
         for (size_t k = 1; k + 2 < points.size(); k += 3) {
-            const DxfPoint &p1 = points[k], &p2 = points[k + 1], &p3 = points[k + 2];
+            const DxfPoint& p3 = points[k + 2];
+            const auto [p1, p2] = EngineControls(points[k - 1], points[k], points[k + 1], p3);
             Handle vertex = vz_.bezierAddVer(e, nullptr, p3[0], p3[1]);
             if (previous)
                 vz_.bezierSetVerPrm(e, previous, 1, p1[0], p1[1]);
             if (vertex)
                 vz_.bezierSetVerPrm(e, vertex, 0, p2[0], p2[1]);
             previous = vertex;
-            p0 = p3;
         }
         vz_.bezierEnd(e);
         return;
     }
-    const bool straight = form == DxfSplineForm::kStraight;
-    if (!straight) {
-        points = r.m_ctrlPoints;
-        if (IsWrappedPeriodic(r)) {
-            points.resize(points.size() - 3);
-            closed = true;
-        }
-    }
-    Handle e = vz_.blockAddPolyline(block, straight ? 0 : 6, closed ? 1 : 0, 0);
+    Handle e = vz_.blockAddPolyline(block, 0, r.m_flagBits[0] ? 1 : 0, 0);
     if (!e)
         return;
     ApplyEntityProperties(e, r);
-    // A curve in one horizontal plane lies at that height as a whole, so that what the engine draws of it
-    // (and exports) is there too.
-    const double z = points[0][2];
-    if (!straight && z != 0.0 && std::all_of(points.begin(), points.end(), [z](const DxfPoint& p) { return p[2] == z; }))
-        SetZ(e, z);
     for (const DxfPoint& p : points) {
         Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
         if (vertex)

@@ -1,8 +1,9 @@
-// The curve of a SPLINE that the engine has no curve of its own for: of another degree than 3, not planar or
-// rational. It goes into the drawing as points along it.
+// The curve of a SPLINE: for a planar cubic that is not rational, the chain of Bezier segments the engine
+// draws as its own curve; for any other, points along it.
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "dxf_bspline.h"
 #include "dxf_import.h"
@@ -11,6 +12,31 @@ bool HasWeights(const CDxfEntSpline& record) {
     if (!record.m_flagBits[2])
         return false;
     return std::any_of(record.m_weights.begin(), record.m_weights.end(), [](double w) { return w != 1.0; });
+}
+
+std::vector<DxfPoint> SplineBezierSegments(const CDxfEntSpline& record) {
+    constexpr int kCubic = 3;
+    const std::vector<DxfPoint>& controls = record.m_ctrlPoints;
+    std::vector<DxfPoint> spans, segments;
+    if (record.m_degree != kCubic || controls.size() <= static_cast<size_t>(kCubic))
+        return segments;
+    if (!DxfBezierSegments(kCubic, record.m_knots, controls, spans))
+        DxfBezierSegments(kCubic, DxfClampedUniformKnots(kCubic, controls.size()), controls, spans);
+    segments.reserve(spans.size());
+    for (size_t k = 0; k + 3 < spans.size(); k += 4) {
+        if (!segments.empty()) {
+            // Where a knot repeats four times the curve jumps: a straight segment bridges the gap. Otherwise the
+            // span's segment starts exactly where the one before ends.
+            const DxfPoint end = segments.back();
+            if (std::fabs(end[0] - spans[k][0]) <= 1e-7 && std::fabs(end[1] - spans[k][1]) <= 1e-7)
+                spans[k] = end;
+            else
+                segments.insert(segments.end(), {end, end, spans[k], spans[k]});
+        }
+        segments.insert(segments.end(), spans.begin() + static_cast<std::ptrdiff_t>(k),
+                        spans.begin() + static_cast<std::ptrdiff_t>(k + 4));
+    }
+    return segments;
 }
 
 DxfSplineCurve SplineCurve(const CDxfEntSpline& record) {

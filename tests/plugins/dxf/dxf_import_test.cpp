@@ -93,6 +93,15 @@ protected:
             out.emplace_back(F(v, VZ_PROP_VER_X), F(v, VZ_PROP_VER_Y));
         return out;
     }
+    // The points the engine draws of an entity, as its export gives them.
+    static std::vector<std::pair<double, double>> Drawn(HANDLE e) {
+        std::vector<std::pair<double, double>> out;
+        double x = 0.0, y = 0.0;
+        if (vzExpEntity(e, -1, 1, 0) == 1 && vzExpGetPline(0.0) > 0)
+            while (vzExpGetVertex(&x, &y))
+                out.emplace_back(x, y);
+        return out;
+    }
     static std::vector<HANDLE> VertexHandles(HANDLE pline) {
         std::vector<HANDLE> out;
         for (HANDLE v = vzPlineGetFirstVer(pline); v; v = vzPlineGetNextVer(pline, v))
@@ -698,22 +707,26 @@ TEST_F(DxfImportTest, PolylinesIn2dAnd3dAndMeshes) {
 }
 
 TEST_F(DxfImportTest, SplineForms) {
-    auto spline = [this](std::vector<DxfPoint> points, uint32_t knots, bool planar = true) {
+    auto spline = [this](std::vector<DxfPoint> points, uint32_t knots, bool planar = true) -> CDxfEntSpline& {
         auto& s = Add<CDxfEntSpline>();
         s.m_ctrlPoints = std::move(points);
         s.m_ctrlCount = static_cast<uint32_t>(s.m_ctrlPoints.size());
         s.m_knotCount = knots;
         s.m_degree = 3;
         s.m_flagBits[3] = planar;
+        return s;
     };
     spline({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}, 8);  // a Bezier curve
     spline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 8);  // straight
     spline({{0, 0, 0}, {1, 1, 1}, {2, 1, 2}, {3, 0, 3}}, 8,
            false);  // not planar: the curve as points, each with its z
     spline({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {3, 0, 0}, {4, -1, 0}, {5, -1, 0}, {6, 0, 0}}, 8);
+    // Two Bezier segments apart (each knot four times): joined by a straight one.
+    spline({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {3, 2, 0}, {4, 3, 0}, {5, 3, 0}, {6, 2, 0}}, 12).m_knots = {
+        0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
     Convert();
     const std::vector<HANDLE> all = Entities(model);
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(I(all[0], VZ_PROP_ENT_TYPE), VZ_ENT_BEZIER);
     EXPECT_EQ(I(all[1], VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
     EXPECT_EQ(I(all[1], VZ_PROP_PLINE_FIT), 0);
@@ -732,8 +745,19 @@ TEST_F(DxfImportTest, SplineForms) {
         EXPECT_NEAR(F(v, VZ_PROP_VER_Y), 3 * t * (1 - t), 1e-9);
         EXPECT_NEAR(F(v, VZ_PROP_VER_Z), 3 * t, 1e-9);
     }
-    EXPECT_EQ(I(all[3], VZ_PROP_PLINE_FIT), 6);
-    EXPECT_EQ(Vertices(all[3]).size(), 8u);
+    // Knots that do not fit the points (8 for 8 points) give way to the clamped, evenly spaced ones: a Bezier
+    // curve of five segments from the first point to the last.
+    EXPECT_EQ(I(all[3], VZ_PROP_ENT_TYPE), VZ_ENT_BEZIER);
+    const Points drawn = Drawn(all[3]);
+    ASSERT_GT(drawn.size(), 8u);
+    ExpectPoints({drawn.front(), drawn.back()}, {{0, 0}, {6, 0}}, "the ends");
+    EXPECT_EQ(I(all[4], VZ_PROP_ENT_TYPE), VZ_ENT_BEZIER);
+    const Points apart = Drawn(all[4]);
+    size_t start = 1;
+    while (start < apart.size() && !(apart[start].first == 3.0 && apart[start].second == 2.0))
+        ++start;
+    ASSERT_LT(start, apart.size()) << "the second segment's start";
+    ExpectPoints({apart[start - 1]}, {{3, 0}}, "the first segment's end, before it");
 }
 
 TEST_F(DxfImportTest, InsertWithScaleRotationAndAttribute) {

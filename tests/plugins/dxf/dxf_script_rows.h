@@ -3,6 +3,7 @@
 // Python scripts of the DXF tests (ezdxf, an independent DXF library, writes and reads files there): run
 // with the system's python, their output read as rows of tab-separated fields, one row a line.
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 namespace dxf_test {
 
 using Row = std::vector<std::string>;
+
+// A number as its shortest text that a script reads back the same.
+inline std::string NumberText(double value) {
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 // Runs tests/plugins/dxf/`script` with `arguments` (already quoted as the shell needs); the rows it
 // printed, none when it failed.

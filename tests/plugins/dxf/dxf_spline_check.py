@@ -3,25 +3,51 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
 
     dxf_spline_check.py make FILE               writes a small release 2000 file of splines the engine has no
                                                 curve of its own for (degrees 2 and 5, a 3D one, a rational
-                                                one) and one it draws itself (a planar cubic)
-    dxf_spline_check.py compare ORIGINAL EXPORT for each SPLINE of the original (model space and blocks):
-        SPLINE handle kind count controls deviation size
+                                                one) and planar cubics it draws as its own curves (clamped
+                                                with even and uneven knots, unclamped, periodic)
+    dxf_spline_check.py compare ORIGINAL EXPORT [DRAWN]
+                                                for each SPLINE of the original (model space and blocks):
+        SPLINE handle kind count controls deviation size own drawn
             kind and count: the export's entity of that handle and its vertices ('-' and 0 when there is none);
             deviation: the larger of the farthest export vertex from the curve and the farthest point of the
             curve from the export's polyline, in three dimensions; size: the largest side of the control
-            points' box
+            points' box; own: 1 for a planar cubic that is not rational, else 0; drawn: the same deviation,
+            seen from above, of the points of that handle in DRAWN (rows 'handle x y', tab-separated), inf
+            when there are none
         VTX handle x y z        each vertex of that entity
+    dxf_spline_check.py bezier FILE             for each case of FILE (rows 'CASE name', 'KNOTS k...', 'CTRL x y
+                                                z' and 'AT u x y z', tab-separated: a cubic B-spline and points
+                                                said to be on it at u):
+        CASE name error size    the farthest of those points from the B-spline's point at u; size: the largest
+                                side of the control points' box
 """
 import math
 import sys
 
 import ezdxf
 import numpy as np
+from ezdxf.lldxf.tagger import ascii_tags_loader
 from scipy.interpolate import BSpline
+from scipy.spatial import cKDTree
+
+from dxf_read_any import read
 
 
 def clamped_knots(degree, n):
     return [0.0] * (degree + 1) + [float(i) for i in range(1, n - degree)] + [float(n - degree)] * (degree + 1)
+
+
+def is_own(spline):
+    """A planar cubic that is not rational: the engine's own curve."""
+    flags = spline.dxf.flags
+    weights = list(spline.weights)
+    rational = bool(flags & 4) and any(w != 1.0 for w in weights)
+    return spline.dxf.degree == 3 and bool(flags & 8) and not rational
+
+
+def read_rows(path):
+    with open(path, encoding='utf-8') as f:
+        return [line.rstrip('\n').split('\t') for line in f if line.strip()]
 
 
 def curve_points(spline, samples=4000):
@@ -42,54 +68,116 @@ def curve_points(spline, samples=4000):
     return h[:, :3] / h[:, 3:4]
 
 
-def distances(points, chain):
-    """The distance of each point from the polyline `chain` (3D)."""
-    if len(chain) == 1:
+def distances(points, chain, step):
+    """The distance of each point from the polyline `chain`: from the nearest of the segments that hold the
+    four points nearest to it among points `step` apart along the chain (never more than step / 2 above the
+    true distance, and the true one unless more segments than those lie within step / 2 of it)."""
+    if len(chain) < 2:
         return np.linalg.norm(points - chain[0], axis=1)
-    a = chain[:-1]
-    d = chain[1:] - a
-    length2 = np.maximum((d * d).sum(axis=1), 1e-300)
-    best = np.full(len(points), np.inf)
-    for start in range(0, len(points), 512):
-        p = points[start:start + 512]
-        t = np.clip(((p[:, None, :] - a[None, :, :]) * d[None, :, :]).sum(axis=2) / length2[None, :], 0.0, 1.0)
-        foot = a[None, :, :] + t[:, :, None] * d[None, :, :]
-        best[start:start + 512] = np.linalg.norm(p[:, None, :] - foot, axis=2).min(axis=1)
-    return best
+    d = np.diff(chain, axis=0)
+    counts = np.clip(np.ceil(np.linalg.norm(d, axis=1) / step), 1, 100000).astype(int)
+    segment = np.repeat(np.arange(len(d)), counts)
+    first = np.repeat(np.cumsum(counts) - counts, counts)
+    along = (np.arange(counts.sum()) - first) / np.repeat(counts, counts)
+    dense = chain[segment] + along[:, None] * d[segment]
+    near = segment[cKDTree(dense).query(points, k=min(4, len(dense)))[1].reshape(len(points), -1)]
+    a = chain[near]
+    ad = d[near]
+    offset = points[:, None, :] - a
+    t = np.clip((offset * ad).sum(axis=2) / np.maximum((ad * ad).sum(axis=2), 1e-300), 0.0, 1.0)
+    return np.linalg.norm(offset - t[:, :, None] * ad, axis=2).min(axis=1)
 
 
-def exported_points(doc, entity):
-    t = entity.dxftype()
-    if t == 'POLYLINE':
-        points = [list(v.dxf.location) for v in entity.vertices]
-        if entity.is_closed and points:
-            points.append(points[0])
-        return points
-    if t == 'LWPOLYLINE':
-        return [[x, y, entity.dxf.elevation] for x, y in entity.get_points('xy')]
-    if t == 'LINE':
-        return [list(entity.dxf.start), list(entity.dxf.end)]
-    return []
+def exported_chains(path, handles):
+    """The points of the LINE, LWPOLYLINE and POLYLINE entities of those handles in the file, as ezdxf's tag
+    reader reads them (the whole document is not needed): a closed polyline ends on its start again."""
+    chains = {}
+    kinds = {}
+    entity = None  # the type, handle, flags, elevation and points of the entity being read
+    polyline = None  # the POLYLINE whose vertices follow
+
+    def close(e):
+        nonlocal polyline
+        if e is None:
+            return
+        if e['type'] == 'POLYLINE':
+            polyline = e
+        elif e['type'] == 'VERTEX' and polyline is not None:
+            polyline['points'].append(e['at'][10])
+        elif e['type'] == 'SEQEND' and polyline is not None:
+            if polyline['handle'] in handles:
+                points = polyline['points']
+                if polyline['flags'] & 1 and points:
+                    points.append(points[0])
+                chains[polyline['handle']] = points
+                kinds[polyline['handle']] = 'POLYLINE'
+            polyline = None
+        elif e['handle'] in handles and e['type'] == 'LINE':
+            chains[e['handle']] = [e['at'][10], e['at'][11]]
+            kinds[e['handle']] = 'LINE'
+        elif e['handle'] in handles and e['type'] == 'LWPOLYLINE':
+            points = [[x, y, e['elevation']] for x, y in e['xy']]
+            if e['flags'] & 1 and points:
+                points.append(points[0])
+            chains[e['handle']] = points
+            kinds[e['handle']] = 'LWPOLYLINE'
+        elif e['handle'] in handles:
+            chains[e['handle']] = []
+            kinds[e['handle']] = e['type']
+
+    with open(path, encoding='cp1252', errors='replace') as f:
+        for code, value in ascii_tags_loader(f):
+            if code == 0:
+                close(entity)
+                entity = {'type': value, 'handle': None, 'flags': 0, 'elevation': 0.0, 'xy': [], 'points': [],
+                          'at': {10: [0.0, 0.0, 0.0], 11: [0.0, 0.0, 0.0]}}
+            elif entity is None:
+                continue
+            elif code == 5:
+                entity['handle'] = value.upper()
+            elif code == 70:
+                entity['flags'] = int(value)
+            elif code == 38:
+                entity['elevation'] = float(value)
+            elif entity['type'] == 'LWPOLYLINE' and code in (10, 20):
+                if code == 10:
+                    entity['xy'].append([float(value), 0.0])
+                elif entity['xy']:
+                    entity['xy'][-1][1] = float(value)
+            elif code in (10, 20, 30, 11, 21, 31):
+                entity['at'][10 + code % 10][code // 10 - 1] = float(value)
+    return chains, kinds
 
 
-def compare(original, export):
-    source = ezdxf.readfile(original)
-    target = ezdxf.readfile(export)
+def compare(original, export, drawn_file=None):
+    source = read(original)
+    splines = [e for e in source.entitydb.values()
+               if e.dxftype() == 'SPLINE' and e.is_alive and len(e.control_points) > 0]
+    handles = {spline.dxf.handle.upper() for spline in splines}
+    chains, kinds = exported_chains(export, handles)
+    drawn = {}
+    for row in read_rows(drawn_file) if drawn_file else []:
+        if row[0] in handles:
+            drawn.setdefault(row[0], []).append([float(row[1]), float(row[2])])
     out = []
-    for spline in source.entitydb.values():
-        if spline.dxftype() != 'SPLINE' or spline.is_alive is False or len(spline.control_points) == 0:
-            continue
+    for spline in splines:
         handle = spline.dxf.handle.upper()
         controls = np.array([list(p) for p in spline.control_points], dtype=float)
         size = float((controls.max(axis=0) - controls.min(axis=0)).max())
-        entity = target.entitydb.get(handle)
-        points = np.array(exported_points(target, entity), dtype=float) if entity is not None else np.zeros((0, 3))
-        kind = entity.dxftype() if entity is not None else '-'
+        step = max(size * 1e-3, 1e-12)
+        points = np.array(chains.get(handle, []), dtype=float).reshape(-1, 3)
+        kind = kinds.get(handle, '-')
+        curve = curve_points(spline)
         deviation = math.inf
         if len(points):
-            curve = curve_points(spline)
-            deviation = float(max(distances(points, curve).max(), distances(curve, points).max()))
-        out.append(['SPLINE', handle, kind, str(len(points)), str(len(controls)), repr(deviation), repr(size)])
+            deviation = float(max(distances(points, curve, step).max(), distances(curve, points, step).max()))
+        drawn_deviation = math.inf
+        if handle in drawn:
+            seen = np.array(drawn[handle], dtype=float)
+            flat = curve[:, :2]
+            drawn_deviation = float(max(distances(seen, flat, step).max(), distances(flat, seen, step).max()))
+        out.append(['SPLINE', handle, kind, str(len(points)), str(len(controls)), repr(deviation), repr(size),
+                    '1' if is_own(spline) else '0', repr(drawn_deviation)])
         for p in points:
             out.append(['VTX', handle] + [repr(float(c)) for c in p])
     sys.stdout.write(''.join('\t'.join(fields) + '\n' for fields in out))
@@ -109,14 +197,61 @@ def make(path):
     r.dxf.flags = planar | 4
     # Degree 5, planar.
     msp.add_open_spline([(70, 0), (72, 12), (80, -6), (86, 14), (92, -2), (96, 10), (100, 0)], degree=5).dxf.flags = planar
-    # A planar cubic at a height of 4: the engine's own B-spline polyline, exported as the engine draws it.
+    # Planar cubics, the engine's own curves, exported as the engine draws them: at a height of 4 with even
+    # knots; with uneven knots, one of them three times over (a corner); unclamped, drawn between its fourth
+    # knot and its fourth from last; periodic with uneven knots, its first three control points again at its
+    # end.
     msp.add_open_spline([(0, -30, 4), (5, -20, 4), (10, -40, 4), (15, -20, 4), (20, -40, 4), (25, -30, 4)],
                         degree=3).dxf.flags = planar
+    uneven = msp.add_spline()
+    uneven.control_points = [(40, -30), (42, -18), (50, -22), (55, -40), (60, -25), (66, -38), (70, -20), (78, -30)]
+    uneven.knots = [0, 0, 0, 0, 0.4, 3, 3, 3, 7.5, 8, 8, 8, 8]
+    uneven.dxf.degree = 3
+    uneven.dxf.flags = planar
+    unclamped = msp.add_spline()
+    unclamped.control_points = [(0, -60), (6, -45), (14, -70), (20, -50), (28, -66), (34, -52)]
+    unclamped.knots = [0, 0.5, 2, 3, 3.2, 5, 6.5, 7, 9, 10]
+    unclamped.dxf.degree = 3
+    unclamped.dxf.flags = planar
+    ring = [(50, -60), (60, -50), (70, -60), (66, -72), (54, -74)]
+    periodic = msp.add_spline()
+    periodic.control_points = ring + ring[:3]
+    gaps = [1.0, 2.0, 1.5, 0.7, 1.2]  # uneven, and again the same way round the ring
+    periodic.knots = [sum(gaps[i % len(gaps)] for i in range(k)) for k in range(len(ring) + 3 + 4)]
+    periodic.dxf.degree = 3
+    periodic.dxf.flags = planar | 2 | 1
     doc.saveas(path)
+
+
+def bezier(path):
+    """Points said to lie on cubic B-splines, against scipy's evaluation of each."""
+    cases = []
+    for row in read_rows(path):
+        if row[0] == 'CASE':
+            cases.append({'name': row[1], 'knots': [], 'controls': [], 'at': []})
+        elif row[0] == 'KNOTS':
+            cases[-1]['knots'] = [float(k) for k in row[1:]]
+        elif row[0] == 'CTRL':
+            cases[-1]['controls'].append([float(c) for c in row[1:4]])
+        elif row[0] == 'AT':
+            cases[-1]['at'].append([float(c) for c in row[1:5]])
+    out = []
+    for case in cases:
+        controls = np.array(case['controls'], dtype=float)
+        size = float((controls.max(axis=0) - controls.min(axis=0)).max())
+        error = math.inf
+        if case['at']:
+            at = np.array(case['at'], dtype=float)
+            curve = BSpline(np.array(case['knots']), controls, 3, extrapolate=False)
+            error = float(np.linalg.norm(curve(at[:, 0]) - at[:, 1:4], axis=1).max())
+        out.append(['CASE', case['name'], repr(error), repr(size)])
+    sys.stdout.write(''.join('\t'.join(fields) + '\n' for fields in out))
 
 
 if __name__ == '__main__':
     if sys.argv[1] == 'make':
         make(sys.argv[2])
+    elif sys.argv[1] == 'bezier':
+        bezier(sys.argv[2])
     else:
-        compare(sys.argv[2], sys.argv[3])
+        compare(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)

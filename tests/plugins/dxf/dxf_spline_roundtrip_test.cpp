@@ -1,9 +1,9 @@
 // Splines through a round trip: a DXF file opened through the engine and saved again, the original and the
 // saved file read with ezdxf, an independent DXF library, and each original curve evaluated with scipy's
-// B-splines (dxf_spline_check.py). Every spline with control points arrives; one the engine keeps as its
-// own cubic B-spline polyline is saved as the curve the engine draws of it, not as its control points joined
-// by straight lines; any other one arrives, and is saved, as points along the curve its knots and weights
-// define, each with its z.
+// B-splines (dxf_spline_check.py). Every spline with control points arrives. A planar cubic that is not
+// rational arrives as the engine's own Bezier curve (or, straight, as a polyline) on the curve its knots
+// define, and is saved as the curve the engine draws of it; any other one arrives, and is saved, as points
+// along the curve its knots and weights define, each with its z.
 
 #include <array>
 #include <map>
@@ -23,16 +23,21 @@ const fs::path kRealFiles = fs::path(kVzTestSourceDir) / ".." / "shared" / "data
 struct SplineFile {
     std::string name;  // a file of the real files' folder, or "" for the small file the test writes
     int splines;       // SPLINE entities the file holds
+    int own;           // of them planar cubics that are not rational
 };
 
 class DxfSplineRoundTripTest : public DxfTest {};
 
 TEST_F(DxfSplineRoundTripTest, SplinesArriveAndSaveAsTheirCurves) {
     const SplineFile files[] = {
-        {"zcad_spline_1251.dxf", 3},    // planar cubics: the engine's own B-spline polylines
-        {"qcad_entities_utf8.dxf", 6},  // in blocks: two of degree 2, a Bezier curve, three planar cubics
-        {"sky_issue53_r14.dxf", 121},   // cubics without the planar flag
-        {"", 5},                        // degrees 2 and 5, in space, rational, a planar cubic
+        {"zcad_spline_1251.dxf", 3, 3},        // clamped, uneven knots
+        {"qcad_entities_utf8.dxf", 6, 4},      // in blocks: two of degree 2, a Bezier curve, an unclamped one, two
+                                               // with fit points
+        {"qcad_dl3dl_symbole.dxf", 204, 204},  // Bezier curves and clamped splines of even knots, in blocks
+        {"librecad_ansi1256.dxf", 2, 2},       // marked closed and periodic, clamped, even knots
+        {"sky_issue53_r14.dxf", 121, 0},       // cubics without the planar flag
+        {"", 8, 4},                            // degrees 2 and 5, in space, rational; planar cubics of even,
+                                               // uneven, unclamped and periodic knots
     };
     for (const SplineFile& f : files) {
         SCOPED_TRACE(f.name.empty() ? "small file" : f.name);
@@ -43,15 +48,22 @@ TEST_F(DxfSplineRoundTripTest, SplinesArriveAndSaveAsTheirCurves) {
             ASSERT_TRUE(fs::exists(source));
         }
         ASSERT_EQ(vzDrwLoad(drawing, U16(source).c_str(), nullptr), 1);
+        const std::map<std::string, HANDLE> engine = EntitiesById(drawing);
+        // What the engine draws of each entity, as the user sees it.
+        std::string drawnRows;
+        for (const auto& [id, e] : engine)
+            for (const std::array<double, 2>& p : DrawnPoints(e))
+                drawnRows += id + "\t" + NumberText(p[0]) + "\t" + NumberText(p[1]) + "\n";
+        const fs::path drawn = TempDir() / "drawn.txt";
+        WriteBytes(drawn, drawnRows);
         const fs::path saved = Save("splines_again.dxf");
         ASSERT_EQ(this->saved, 1);
-        const std::vector<Row> rows =
-            RunScriptRows("dxf_spline_check.py", "compare '" + source.string() + "' '" + saved.string() + "'");
-        const std::map<std::string, HANDLE> engine = EntitiesById(drawing);
+        const std::vector<Row> rows = RunScriptRows(
+            "dxf_spline_check.py", "compare '" + source.string() + "' '" + saved.string() + "' '" + drawn.string() + "'");
         std::map<std::string, std::vector<std::array<double, 3>>> vertices;
         for (const Row& r : RowsOf(rows, "VTX"))
             vertices[r[1]].push_back({Num(r[2]), Num(r[3]), Num(r[4])});
-        int splines = 0, ownCurves = 0;
+        int splines = 0, own = 0;
         for (const Row& r : RowsOf(rows, "SPLINE")) {
             ++splines;
             const std::string& handle = r[1];
@@ -60,46 +72,39 @@ TEST_F(DxfSplineRoundTripTest, SplinesArriveAndSaveAsTheirCurves) {
             ASSERT_NE(it, engine.end()) << "the spline did not arrive";
             ASSERT_EQ(r[2], "POLYLINE") << "saved as";
             const size_t count = static_cast<size_t>(Num(r[3]));
-            const size_t controls = static_cast<size_t>(Num(r[4]));
-            const double deviation = Num(r[5]), size = Num(r[6]);
+            const double deviation = Num(r[5]), size = Num(r[6]), seen = Num(r[8]);
             HANDLE e = it->second;
-            const bool ownCurve = vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POLYLINE &&
-                                  vzPropGetInt(e, VZ_PROP_PLINE_FIT) == 6;
-            if (ownCurve) {
-                // Saved as the engine draws it, point for point.
-                ++ownCurves;
-                const std::vector<std::array<double, 2>> drawn = DrawnPoints(e);
-                const std::vector<std::array<double, 3>>& got = vertices[handle];
-                ASSERT_GT(drawn.size(), 2 * controls);
-                ASSERT_EQ(got.size(), drawn.size());
-                // At the height of the spline's plane (its first control point's).
-                const double z = vzPropGetFloat(vzPlineGetFirstVer(e), VZ_PROP_VER_Z);
-                for (size_t i = 0; i < got.size(); ++i) {
-                    EXPECT_NEAR(got[i][0], drawn[i][0], 1e-7 * (1 + size)) << "vertex " << i;
-                    EXPECT_NEAR(got[i][1], drawn[i][1], 1e-7 * (1 + size)) << "vertex " << i;
-                    EXPECT_EQ(got[i][2], z) << "vertex " << i;
+            const int type = vzPropGetInt(e, VZ_PROP_ENT_TYPE);
+            if (r[7] == "1") {
+                // The engine's Bezier curve, or a polyline of its straight segments, on the file's curve as the
+                // engine draws it and as it is saved, within half a hundredth of its size.
+                ++own;
+                EXPECT_TRUE(type == VZ_ENT_BEZIER || (type == VZ_ENT_POLYLINE && vzPropGetInt(e, VZ_PROP_PLINE_FIT) == 0))
+                    << "type " << type;
+                EXPECT_LE(seen, 5e-3 * size) << "drawn, size " << size;
+                EXPECT_LE(deviation, 5e-3 * size) << "saved, size " << size;
+                if (type == VZ_ENT_BEZIER) {
+                    // Saved as the engine draws it, point for point, at the height of the spline's plane.
+                    const std::vector<std::array<double, 2>> points = DrawnPoints(e);
+                    const std::vector<std::array<double, 3>>& got = vertices[handle];
+                    ASSERT_EQ(got.size(), points.size());
+                    const double z = vzPropGetFloat(e, VZ_PROP_ENT_Z);
+                    for (size_t i = 0; i < got.size(); ++i) {
+                        EXPECT_NEAR(got[i][0], points[i][0], 1e-7 * (1 + size)) << "vertex " << i;
+                        EXPECT_NEAR(got[i][1], points[i][1], 1e-7 * (1 + size)) << "vertex " << i;
+                        EXPECT_EQ(got[i][2], z) << "vertex " << i;
+                    }
                 }
-                // A periodic spline as files write it (its first three control points again at its end, knots
-                // even and not clamped): the engine's closed B-spline of the others, which is its curve.
-                if (f.name == "qcad_entities_utf8.dxf" && handle == "123") {
-                    EXPECT_TRUE(vzPropGetBool(e, VZ_PROP_PLINE_CLOSED));
-                    EXPECT_EQ(vzPropGetInt(e, VZ_PROP_PLINE_NVERS), 7);
-                    EXPECT_LE(deviation, 1e-3 * size) << "size " << size;
-                }
-            } else if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_BEZIER) {
-                // A chain of Bezier curves: the engine's own curve, saved as it draws it.
-                EXPECT_GE(count, controls);
-                EXPECT_LE(deviation, 5e-3 * size) << "size " << size;
             } else {
                 // Along the curve the file defines, within a thousandth of its size, z included.
+                EXPECT_EQ(type, VZ_ENT_POLYLINE);
+                EXPECT_GE(count, 2u);
                 EXPECT_LE(deviation, 1e-3 * size) << "size " << size;
+                EXPECT_LE(seen, 1e-3 * size) << "drawn, size " << size;
             }
         }
         EXPECT_EQ(splines, f.splines);
-        if (f.name == "zcad_spline_1251.dxf")
-            EXPECT_EQ(ownCurves, 3);
-        if (f.name == "qcad_entities_utf8.dxf")
-            EXPECT_EQ(ownCurves, 3);
+        EXPECT_EQ(own, f.own);
     }
 }
 
