@@ -17,26 +17,27 @@ import numpy as np
 from ezdxf import path
 
 from dxf_read_any import read_original_and_export
-from dxf_spline_check import distances, exported_points
+from dxf_spline_check import distances, exported_chains
 
 
-def deviation(points, curve):
+def deviation(points, curve, size):
     if len(points) == 0:
         return math.inf
-    return float(max(distances(points, curve).max(), distances(curve, points).max()))
+    step = max(size, 1e-9) * 1e-4
+    return float(max(distances(points, curve, step).max(), distances(curve, points, step).max()))
 
 
 def main(arguments):
     docs = read_original_and_export([arguments[0], arguments[2]])
     if docs is None:
         return
-    source, target = docs
+    source = docs[0]
     drawn = {}
     with open(arguments[1], encoding='ascii') as lines:
         for line in lines:
             handle, x, y = line.split()
             drawn.setdefault(handle, []).append([float(x), float(y), 0.0])
-    out = []
+    curves = []
     for entity in source.entitydb.values():
         if entity.dxftype() not in ('POLYLINE', 'LWPOLYLINE') or entity.is_alive is False:
             continue
@@ -49,13 +50,16 @@ def main(arguments):
             continue
         handle = entity.dxf.handle.upper()
         curve = np.array([[p.x, p.y, 0.0] for p in path.make_path(entity).flattening(1e-5)], dtype=float)
+        curves.append((handle, curve))
+    chains, _ = exported_chains(arguments[2], {handle for handle, _ in curves})
+    out = []
+    for handle, curve in curves:
         size = float((curve.max(axis=0) - curve.min(axis=0)).max())
-        exported = target.entitydb.get(handle)
-        saved = np.array(exported_points(target, exported), dtype=float) if exported is not None else np.zeros((0, 3))
-        if len(saved):
-            saved[:, 2] = 0.0
-        seen = np.array(drawn.get(handle, []), dtype=float)
-        out.append(['ARCS', handle, repr(size), repr(deviation(seen, curve)), repr(deviation(saved, curve))])
+        saved = np.array(chains.get(handle, []), dtype=float).reshape(-1, 3)
+        saved[:, 2] = 0.0
+        seen = np.array(drawn.get(handle, []), dtype=float).reshape(-1, 3)
+        out.append(['ARCS', handle, repr(size), repr(deviation(seen, curve, size)),
+                    repr(deviation(saved, curve, size))])
     sys.stdout.write(''.join('\t'.join(fields) + '\n' for fields in out))
 
 
