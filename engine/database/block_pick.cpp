@@ -62,6 +62,8 @@ CGeLine Widen(const CGeLine& b) {
 // ---- keeping the index in step ----
 
 void VzDbBlock::NoteEntityChanged(VzDbEntity* entity) {
+    if (entity && entity->IsSelected())
+        selection.MarkGripsStale();  // its grips may no longer lie where it is
     if (!pickIndex_ || !entity)
         return;
     pickIndex_->Note(entity);

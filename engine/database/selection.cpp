@@ -76,6 +76,7 @@ void VzSelection::Clear() {
     entities.Clear();
     nodes.clear();
     ClearGrips();
+    gripsStale = false;
     frameMode = false;
     Touch();
 }
@@ -159,8 +160,19 @@ void VzSelection::AppendFrameGrips() {
     }
 }
 
+void VzSelection::RefreshGrips() {
+    if (gripsStale)
+        BuildGrips(false);
+}
+
 void VzSelection::BuildGrips(bool frameRequest) {
     ClearGrips();
+    AppendGrips(frameRequest);
+    // An entity brought up to date while its grips were read (its box set again) changed nothing they show.
+    gripsStale = false;
+}
+
+void VzSelection::AppendGrips(bool frameRequest) {
     const VzSelSettings& settings = EngineSelSettings();
     if (!settings.enableGrips)
         return;

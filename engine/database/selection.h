@@ -72,6 +72,15 @@ public:
     // first it does not have.
     void BuildGrips(bool frameRequest);
     size_t GripCount() const { return gripCount; }
+    // The grips are a picture of the selected entities as they were when the grips were built: a selected
+    // entity changed since by anything but a grip drop (an undo step, the host's own edit) marks them out
+    // of date, and whoever shows or hits them builds them again first.
+    void MarkGripsStale() { gripsStale = true; }
+    bool GripsStale() const { return gripsStale; }
+    // A preview that put every entity it changed back as it was gives the flag the value it had before.
+    void RestoreGripsStale(bool stale) { gripsStale = stale; }
+    // Rebuilds the grips (frame mode kept) when they are out of date.
+    void RefreshGrips();
 
     // ---- selgrips: frame grips and change stamp ----
     // Frame mode is on and there are grips.
@@ -99,6 +108,8 @@ public:
     bool frameMode = false;
 
 private:
+    // The grips BuildGrips makes, appended to an empty list.
+    void AppendGrips(bool frameRequest);
     // Appends a grip of `entity` (null for a frame grip) with the values of `record`, not picked.
     void AppendGrip(VzDbEntity* entity, int32_t index, const VzGrip& record, bool locked);
     // The ten grips on the box of the selection: centre (move), centre (rotation), then the corners and
@@ -114,6 +125,7 @@ private:
     std::unordered_map<const VzDbEntity*, VzEntPtr*> nodes;  // each selected entity's node in `entities`
     CQyList grips;     // VzGrip nodes
     size_t gripCount = 0;
+    bool gripsStale = false;  // a selected entity changed since the grips were built
     uint64_t stamp = 0;  // selgrips
     void Touch();        // selgrips: new stamp
 };

@@ -102,7 +102,13 @@ void VzWindow::DrawGripShape(VzDC& dc, const VzGrip& grip, const VzDPoint& marke
 
 bool VzWindow::DrawGrips(VzDC& dc) {
     VzDbBlock* block = LiveBlock();
-    if (!block || block->selection.GripCount() == 0)
+    if (!block)
+        return false;
+    // The grips are shown where their entities are now; a grip drag keeps the grips it took until the drop,
+    // which builds them anew.
+    if (!gripDrag_)
+        block->selection.RefreshGrips();
+    if (block->selection.GripCount() == 0)
         return false;
     const GripPens pens = render_grips::MakeGripPens();
     const VzSavedPenBrush saved(dc);

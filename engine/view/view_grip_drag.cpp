@@ -34,15 +34,24 @@ double Direction(const CGePoint& from, const VzDPoint& to) {
     return std::atan2(to.y - from.y, to.x - from.x);
 }
 
-// Keeps the block quiet for the preview and puts its state back whatever happens.
+// Keeps the block quiet for the preview and puts its state back whatever happens. The preview gives every
+// entity its geometry back, so the grips still lie where their entities are: another view of the block
+// painted meanwhile leaves them, and the hot ones with them, as they are.
 class QuietBlock {
 public:
-    explicit QuietBlock(VzDbBlock& block) : block_(block), was_(block.NoNotify) { block_.NoNotify = true; }
-    ~QuietBlock() { block_.NoNotify = was_; }
+    explicit QuietBlock(VzDbBlock& block)
+        : block_(block), was_(block.NoNotify), gripsStale_(block.selection.GripsStale()) {
+        block_.NoNotify = true;
+    }
+    ~QuietBlock() {
+        block_.NoNotify = was_;
+        block_.selection.RestoreGripsStale(gripsStale_);
+    }
 
 private:
     VzDbBlock& block_;
     bool was_;
+    bool gripsStale_;
 };
 
 // The control lines of a Bezier curve's vertex: from the point to each of its handles.
@@ -92,7 +101,11 @@ bool VzWindow::HitGrips(const VzDRect& box, bool ctrl) {
 bool VzWindow::HitSelGrips(const VzDRect& box) {
     hitGrip_ = nullptr;
     VzDbBlock* block = LiveBlock();
-    if (!block || block->selection.GripCount() == 0)
+    if (!block)
+        return false;
+    // A grip is taken where it is shown: where its entity is now.
+    block->selection.RefreshGrips();
+    if (block->selection.GripCount() == 0)
         return false;
     const double u = UnitsPerPixel();
     const int32_t size = EngineSelSettings().gripSize;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -143,6 +144,82 @@ TEST_F(TwinsAndViewsTest, AnUndoneGripMoveIsMirroredToo) {
     EXPECT_NEAR(pl.GetX(2), to.x, 1.5);
     ExpectTwins(key, true);
     EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+}
+
+// A window selected by its edge in the source view, a corner dragged by its grip, the drag undone with
+// Ctrl+Z and redone with Ctrl+Y: after each step both views show the corner's grip where the corner is now
+// and none where it was (the rectified view after the drop, the source view after the undo).
+TEST_F(TwinsAndViewsTest, GripSquaresAreShownWhereTheCornersAre) {
+    const HANDLE e = Dessine(Zorv->FrameS, Fenetre(Zorv->FrameS));
+    ASSERT_NE(e, nullptr);
+    const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+    QWidget* view = View(Zorv->FrameS);
+    ASSERT_NE(view, nullptr);
+    cadlink_fixture::FocusView(view);
+    Click(view, Pixel(Zorv->FrameS, -150, -10));
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+        ASSERT_TRUE(vzPropGetBool(vzBlockGetEntByKey(f->Model(), key), VZ_PROP_ENT_SELECTED)) << "not selected";
+    // The corner of each drawing, where it is now.
+    const auto corner = [&](TFrame1* f) {
+        cPline pl(vzBlockGetEntByKey(f->Model(), key));
+        return Pt{pl.GetX(2), pl.GetY(2)};
+    };
+    // The pixels of the grip fill colour in the square of a grip (half-size 4) at a drawing point of a
+    // frame's view, as the view shows it.
+    const COLORREF fill = COLORREF(vzPropGetInt(nullptr, VZ_PROP_G_SEL_GRIPCOLORF));
+    const QRgb fillRgb = qRgb(int(fill & 0xFF), int((fill >> 8) & 0xFF), int((fill >> 16) & 0xFF));
+    const auto gripPixels = [&](TFrame1* f, Pt p) {
+        QApplication::processEvents();
+        const QImage shown = View(f)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint c = Pixel(f, p.x, p.y).toPoint();
+        int n = 0;
+        for (int y = c.y() - 4; y <= c.y() + 4; ++y)
+            for (int x = c.x() - 4; x <= c.x() + 4; ++x)
+                n += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == (fillRgb & 0xFFFFFF);
+        return n;
+    };
+    // Most of the 7 x 7 inside of a square (the cursor's cross-hair may run through it).
+    constexpr int kShown = 30;
+    const Pt before[2] = {corner(Zorv->FrameS), corner(Zorv->FrameD)};
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+        ASSERT_GE(gripPixels(f, corner(f)), kShown) << "no grip on the selected window's corner";
+    const Pt to{before[0].x + 40, before[0].y + 30};
+    cPline pl(e);
+    DragVertex(pl, 2, to);
+    const Pt dropped[2] = {corner(Zorv->FrameS), corner(Zorv->FrameD)};
+    ASSERT_NEAR(dropped[0].x, to.x, 1.5) << "the grip was not dragged";
+
+    const auto ctrlKey = [&](int k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier, text);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::ControlModifier, text);
+        QApplication::sendEvent(view, &release);
+        QApplication::processEvents();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const Pt* was;  // the corners before the step (source, rectified)
+        const Pt* now;  // and after it
+    };
+    const Step steps[] = {
+        {"dropped", [] {}, before, dropped},
+        {"undone", [&] { ctrlKey(Qt::Key_Z, QStringLiteral("\x1a")); }, dropped, before},
+        {"redone", [&] { ctrlKey(Qt::Key_Y, QStringLiteral("\x19")); }, before, dropped},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("grips_") + QString::fromLatin1(s.what));
+        for (int v = 0; v < 2; ++v) {
+            TFrame1* f = v == 0 ? Zorv->FrameS : Zorv->FrameD;
+            SCOPED_TRACE(v == 0 ? "the source view" : "the rectified view");
+            ASSERT_NEAR(corner(f).x, s.now[v].x, 1e-6);
+            ASSERT_TRUE(vzPropGetBool(vzBlockGetEntByKey(f->Model(), key), VZ_PROP_ENT_SELECTED));
+            EXPECT_EQ(gripPixels(f, s.was[v]), 0) << "a grip square left where the corner was";
+            EXPECT_GE(gripPixels(f, s.now[v]), kShown) << "no grip on the corner";
+        }
+    }
 }
 
 // The undo of the twin's own drawing brings the pair back together too.
