@@ -129,7 +129,8 @@ protected:
         pl->underConstruction = 0;
         std::uniform_int_distribution<int> pick(0, 3);
         for (const CGePoint& p : points) {
-            VzVertex* v = pl->LinkVertex(new VzVertex(pl, p, 0.25 * pick(rng) - 0.5, 0.1 * pick(rng), 0.2 * pick(rng)));
+            const double bulge = 0.25 * pick(rng) - 0.5, startWidth = 0.1 * pick(rng), endWidth = 0.2 * pick(rng);
+            VzVertex* v = pl->LinkVertex(new VzVertex(pl, p, bulge, startWidth, endWidth));
             v->flags = static_cast<uint8_t>(pick(rng) == 0 ? 1 : 0);
         }
         pl->Update();
