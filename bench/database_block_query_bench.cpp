@@ -74,7 +74,8 @@ void FillOnLayers(VzDrawing& drawing, int64_t count) {
         layers.push_back(drawing.Layers().Add(u"L" + std::u16string(1, char16_t(u'A' + i)), 1, nullptr, 0));
     Lcg next;
     for (int64_t i = 0; i < count; ++i) {
-        VzDbLine* line = ms->AddLine(CGePoint{next(), next()}, CGePoint{next(), next()});
+        const CGePoint start{next(), next()}, end{next(), next()};
+        VzDbLine* line = ms->AddLine(start, end);
         line->SetLayer(layers[static_cast<size_t>(next() * 20.0)]);
         line->userValue = static_cast<uint64_t>(next() * 1e9);
     }

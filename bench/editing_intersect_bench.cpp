@@ -44,10 +44,26 @@ void Fill(VzDbBlock& ms, int64_t count) {
             break;
         }
         case 2: e = ms.AddCircle(at, 1 + next() * 14); break;
-        case 3: e = ms.AddArc(at, 1 + next() * 14, next() * turn, next() * 6 - 3); break;
-        case 4: e = ms.AddEllipse(at, 2 + next() * 13, 1 + next() * 10, next() * turn, 0.0, 0.0); break;
-        case 5: e = ms.AddEllipse(at, 2 + next() * 13, 1 + next() * 10, next() * turn, next() * turn, 2.0); break;
-        default: e = ms.AddRect(at, 5 + next() * 20, 5 + next() * 20, next() * turn, next() * 2, 0); break;
+        case 3: {
+            const double v[] = {1 + next() * 14, next() * turn, next() * 6 - 3};
+            e = ms.AddArc(at, v[0], v[1], v[2]);
+            break;
+        }
+        case 4: {
+            const double v[] = {2 + next() * 13, 1 + next() * 10, next() * turn};
+            e = ms.AddEllipse(at, v[0], v[1], v[2], 0.0, 0.0);
+            break;
+        }
+        case 5: {
+            const double v[] = {2 + next() * 13, 1 + next() * 10, next() * turn, next() * turn};
+            e = ms.AddEllipse(at, v[0], v[1], v[2], v[3], 2.0);
+            break;
+        }
+        default: {
+            const double v[] = {5 + next() * 20, 5 + next() * 20, next() * turn, next() * 2};
+            e = ms.AddRect(at, v[0], v[1], v[2], v[3], 0);
+            break;
+        }
         }
         if (e)
             e->Update();

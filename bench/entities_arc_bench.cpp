@@ -36,7 +36,9 @@ Scene MakeScene() {
     s.arcs.reserve(kArcs);
     ms->NoNotify = true;
     for (int64_t i = 0; i < kArcs; ++i) {
-        VzDbArc* a = ms->AddArc(CGePoint{coord(rng), coord(rng)}, radius(rng), coord(rng), sweep(rng));
+        const CGePoint centre{coord(rng), coord(rng)};
+        const double r = radius(rng), start = coord(rng);
+        VzDbArc* a = ms->AddArc(centre, r, start, sweep(rng));
         if (!a)
             continue;
         a->SetSector(i % 8 == 0);

@@ -42,8 +42,9 @@ Scene MakeScene() {
         for (int n = length(rng); n > 0; --n)
             text.push_back(n % 7 == 0 ? u' ' : static_cast<char16_t>(letter(rng)));
         const double r = radius(rng);
-        VzDbArcText* t = ms->AddArcText(text, CGePoint{coord(rng), coord(rng)}, r, angle(rng), i % 2 == 0, r / 10,
-                                        1.0, static_cast<int32_t>(i % 3));
+        const CGePoint centre{coord(rng), coord(rng)};
+        VzDbArcText* t = ms->AddArcText(text, centre, r, angle(rng), i % 2 == 0, r / 10, 1.0,
+                                        static_cast<int32_t>(i % 3));
         if (!t)
             continue;
         t->Update();

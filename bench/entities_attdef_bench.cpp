@@ -40,8 +40,10 @@ Scene MakeScene() {
         for (char c : "T" + std::to_string(i))
             tag.push_back(static_cast<char16_t>(c));
         tag.append(static_cast<size_t>(length(rng)), u'W');
-        VzDbAttdef* a = ms->AddAttdef(0, tag, u"", u"", CGePoint{coord(rng), coord(rng)}, align(rng), height(rng),
-                                      1.0, angle(rng), 0.0);
+        const CGePoint at{coord(rng), coord(rng)};
+        const int alignment = align(rng);
+        const double h = height(rng);
+        VzDbAttdef* a = ms->AddAttdef(0, tag, u"", u"", at, alignment, h, 1.0, angle(rng), 0.0);
         if (!a)
             continue;
         a->Update();

@@ -42,7 +42,9 @@ Scene MakeScene() {
         VzDbBezier* b = ms->NewBezier();
         CGePoint p{coord(rng), coord(rng)};
         for (int k = 0; k < kVerticesPerCurve; ++k) {
-            b->AddVertex(p, has(rng) ? handle(rng) : 0.0, angle(rng), has(rng) ? handle(rng) : 0.0, angle(rng));
+            const double inLength = has(rng) ? handle(rng) : 0.0, inAngle = angle(rng);
+            const double outLength = has(rng) ? handle(rng) : 0.0, outAngle = angle(rng);
+            b->AddVertex(p, inLength, inAngle, outLength, outAngle);
             p = CGePoint{p.x + step(rng), p.y + step(rng)};
         }
         b->SetClosed(i % 3 == 0);

@@ -35,7 +35,8 @@ Scene MakeScene() {
     s.circles.reserve(kCircles);
     ms->NoNotify = true;
     for (int64_t i = 0; i < kCircles; ++i) {
-        VzDbCircle* c = ms->AddCircle(CGePoint{coord(rng), coord(rng)}, radius(rng));
+        const CGePoint centre{coord(rng), coord(rng)};
+        VzDbCircle* c = ms->AddCircle(centre, radius(rng));
         c->SetStartAngle(coord(rng));
         c->Update();
         s.circles.push_back(c);

@@ -39,7 +39,8 @@ Scene MakeScene(Kind kind) {
     s.lines.reserve(kLines);
     ms->NoNotify = true;
     for (int64_t i = 0; i < kLines; ++i) {
-        VzDbLine* line = ms->AddLine(CGePoint{coord(rng), coord(rng)}, CGePoint{coord(rng), coord(rng)});
+        const CGePoint start{coord(rng), coord(rng)}, end{coord(rng), coord(rng)};
+        VzDbLine* line = ms->AddLine(start, end);
         if (kind == Kind::Arrows) {
             line->SetArrow(0, style);
             line->SetArrow(1, style);

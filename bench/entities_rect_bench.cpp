@@ -38,8 +38,8 @@ Scene MakeScene(Corners corners) {
     for (int64_t i = 0; i < kRects; ++i) {
         const double w = size(rng), h = size(rng);
         const double r = corners == Corners::Sharp ? 0.0 : 0.2 * (w < h ? w : h);
-        VzDbRect* rect = ms->AddRect(CGePoint{coord(rng), coord(rng)}, w, h, angle(rng), r,
-                                     corners == Corners::Chamfered ? 1 : 0);
+        const CGePoint centre{coord(rng), coord(rng)};
+        VzDbRect* rect = ms->AddRect(centre, w, h, angle(rng), r, corners == Corners::Chamfered ? 1 : 0);
         rect->Update();
         s.rects.push_back(rect);
     }

@@ -36,8 +36,9 @@ Scene MakeScene() {
     s.spirals.reserve(kSpirals);
     ms->NoNotify = true;
     for (int64_t i = 0; i < kSpirals; ++i) {
-        VzDbSpiral* sp = ms->AddSpiral(CGePoint{coord(rng), coord(rng)}, radius(rng), turns(rng), (i & 1) != 0,
-                                       coord(rng), ratio(rng));
+        const CGePoint centre{coord(rng), coord(rng)};
+        const double r = radius(rng), n = turns(rng), start = coord(rng);
+        VzDbSpiral* sp = ms->AddSpiral(centre, r, n, (i & 1) != 0, start, ratio(rng));
         sp->Update();
         s.spirals.push_back(sp);
     }

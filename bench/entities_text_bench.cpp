@@ -34,8 +34,10 @@ Scene MakeScene() {
     s.texts.reserve(kTexts);
     ms->NoNotify = true;
     for (int64_t i = 0; i < kTexts; ++i) {
-        VzDbText* t = ms->AddText(u"Room " + std::u16string(1, char16_t(u'A' + i % 26)) + u" 12.5 m%%d",
-                                  CGePoint{coord(rng), coord(rng)}, height(rng), coord(rng));
+        const CGePoint at{coord(rng), coord(rng)};
+        const double h = height(rng);
+        VzDbText* t =
+            ms->AddText(u"Room " + std::u16string(1, char16_t(u'A' + i % 26)) + u" 12.5 m%%d", at, h, coord(rng));
         t->SetAlign(align(rng));
         t->Update();
         s.texts.push_back(t);

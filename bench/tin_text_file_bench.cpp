@@ -21,7 +21,8 @@ void FillSurvey(CQyTIN& tin, size_t n) {
     CTinPtype* types[3] = {tin.GetDefaultPtype(), tin.AddPtype(u"Sol"), tin.AddPtype(u"Bâtiment")};
     for (size_t i = 0; i < n; ++i) {
         types[i % 3]->MakeCurrent();
-        tin.AddPoint(600000 + u(rng), 6800000 + u(rng), 100 + u(rng) / 10);
+        const double x = 600000 + u(rng), y = 6800000 + u(rng), z = 100 + u(rng) / 10;
+        tin.AddPoint(x, y, z);
     }
 }
 

@@ -175,7 +175,8 @@ void BM_TinFindTriangle(benchmark::State& state) {
     std::uniform_real_distribution<double> u(0, 1000);
     for (auto _ : state) {
         double z = 0;
-        benchmark::DoNotOptimize(tin.GetZAt(u(rng), u(rng), z));
+        const double x = u(rng), y = u(rng);
+        benchmark::DoNotOptimize(tin.GetZAt(x, y, z));
     }
 }
 BENCHMARK(BM_TinFindTriangle)->Arg(100000)->Arg(1000000);

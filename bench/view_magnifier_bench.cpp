@@ -38,7 +38,8 @@ void BM_ViewMagnifierInset(benchmark::State& state) {
     std::uniform_int_distribution<int> px(0, 799), py(0, 599);
     view.DrawMagnifier(dc);  // spatial index and caches outside the timing
     for (auto _ : state) {
-        ViewMessageHandler(&view, nullptr, WM_MOUSEMOVE, 0, PointParam(px(rng), py(rng)));
+        const int x = px(rng), y = py(rng);
+        ViewMessageHandler(&view, nullptr, WM_MOUSEMOVE, 0, PointParam(x, y));
         view.DrawMagnifier(dc);
         benchmark::DoNotOptimize(frame.Bits());
     }

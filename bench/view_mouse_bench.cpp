@@ -54,8 +54,10 @@ void BM_ViewMouseMove(benchmark::State& state) {
     MouseFixture f(static_cast<size_t>(state.range(0)));
     std::mt19937 rng(2);
     std::uniform_int_distribution<int> px(0, 799), py(0, 599);
-    for (auto _ : state)
-        ViewMessageHandler(&f.view, nullptr, WM_MOUSEMOVE, 0, PointParam(px(rng), py(rng)));
+    for (auto _ : state) {
+        const int x = px(rng), y = py(rng);
+        ViewMessageHandler(&f.view, nullptr, WM_MOUSEMOVE, 0, PointParam(x, y));
+    }
     // Only a view with the focus follows the mouse: make sure the moves were taken.
     const VzPixelPoint last = f.view.CursorPixel();
     ViewMessageHandler(&f.view, nullptr, WM_MOUSEMOVE, 0, PointParam(last.x == 5 ? 6 : 5, 7));
@@ -71,7 +73,8 @@ void BM_ViewPickClick(benchmark::State& state) {
     std::uniform_int_distribution<int> px(0, 799), py(0, 599);
     const double half = EngineSelSettings().pickBoxSize * f.view.UnitsPerPixel();
     for (auto _ : state) {
-        const VzDPoint p = f.view.PixelToDrawing(px(rng), py(rng));
+        const int x = px(rng), y = py(rng);
+        const VzDPoint p = f.view.PixelToDrawing(x, y);
         benchmark::DoNotOptimize(
             f.view.SelectByPick(VzDRect{p.x - half, p.y - half, p.x + half, p.y + half}, false, false));
     }
@@ -84,7 +87,8 @@ void BM_ViewWindowSelect(benchmark::State& state) {
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> px(0, 759), py(40, 599);
     for (auto _ : state) {
-        const VzDPoint a = f.view.PixelToDrawing(px(rng), py(rng));
+        const int x = px(rng), y = py(rng);
+        const VzDPoint a = f.view.PixelToDrawing(x, y);
         f.view.SelectByRect(VzDRect{a.x, a.y, a.x + 10, a.y + 10}, false, false, false);
     }
 }

@@ -1,6 +1,5 @@
 // Loading and saving whole drawings: files by name and memory images, on the format of drawing_file.cpp.
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -11,8 +10,8 @@
 #include "database/events.h"
 #include "database/qy_bri.h"
 #include "foundation/backup_copy.h"
-#include "foundation/lang_table.h"
 #include "foundation/path_text.h"
+#include "foundation/path_too_long.h"
 #include "foundation/referenced_path.h"
 #include "foundation/utf_convert.h"
 #include "foundation/vz_stream.h"
@@ -26,13 +25,7 @@ constexpr char16_t kNativeExtension[] = u"vzd";
 bool IsNativeDrawingFile(std::u16string_view name) { return GetFileExtension(name) == kNativeExtension; }
 
 std::u16string DrawingNameTooLongText(std::u16string_view name) {
-    auto number = [](size_t value) {
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        return FromUtf8(std::string_view(digits, static_cast<size_t>(end - digits)));
-    };
-    return FormatLangText(EngineLangTable().Lookup(u"FILE_PATH_LONG"),
-                          {number(UpToTerminator(name).size()), number(VzDrawing::kMaxFileName)});
+    return PathTooLongText(u"FILE_PATH_LONG", u"FILE_PATH_LONG_PLACES", UpToTerminator(name), VzDrawing::kMaxFileName);
 }
 
 // The settings a reset to the defaults keeps: a load that fails puts back the values they had before it,

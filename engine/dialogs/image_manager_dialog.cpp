@@ -24,6 +24,7 @@
 #include "dialogs/twain_client.h"
 #include "foundation/number_text.h"
 #include "foundation/path_text.h"
+#include "foundation/path_too_long.h"
 #include "foundation/text_case.h"
 #include "platform/clipboard.h"
 #include "platform/dc.h"
@@ -316,9 +317,7 @@ void ReloadFromChosenFile(VzDbImage* image) {
     if (!ShowOpenFileDialog(s.dialog, ImageOpenFilter(), u"bmp", folder, path, nullptr) || path.empty())
         return;
     if (!VzDbImage::FileNameFits(path)) {
-        const auto length = static_cast<int64_t>(path.size());
-        const auto most = static_cast<int64_t>(VzDbImage::kMaxFileName);
-        ShowError(FormatDialogText(DialogText(u"DG_IMG_PATHLONG"), {length, most, path}));
+        ShowError(PathTooLongText(u"DG_IMG_PATHLONG", u"DG_IMG_PATHLONG_PLACES", path, VzDbImage::kMaxFileName));
         return;
     }
     auto probe = std::make_unique<CQyDib>();

@@ -199,7 +199,8 @@ TEST(GeomNodesTest, HundredThousandPoints) {
     gNodes n;
     const int count = 100000;
     for (int i = 0; i < count; ++i) {
-        auto* p = new gPoint(grid(random) * 0.5, grid(random) * 0.5, i);
+        const double x = grid(random) * 0.5, y = grid(random) * 0.5;
+        auto* p = new gPoint(x, y, i);
         p->Txp = QString::number(i % 5000) + QStringLiteral("|");
         ASSERT_EQ(n.Add(p), p);
     }

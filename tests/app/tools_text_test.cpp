@@ -334,7 +334,11 @@ TEST(ToolsTextTest, FloatToStrPointAgreesWithPythonFormatting) {
     for (int i = 0; i < 400; ++i) {
         double v;
         switch (i % 4) {
-        case 0: v = std::ldexp(static_cast<double>(random() % 2000000) - 1000000, -static_cast<int>(random() % 20)); break;
+        case 0: {
+            const double mantissa = static_cast<double>(random() % 2000000) - 1000000;
+            v = std::ldexp(mantissa, -static_cast<int>(random() % 20));
+            break;
+        }
         case 1: v = (static_cast<double>(random() % 100000000) - 50000000) / 1000.0; break;
         case 2: v = static_cast<double>(random() % 1000) / 8.0 + 0.005; break;
         default: {

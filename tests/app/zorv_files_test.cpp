@@ -739,6 +739,44 @@ TEST_F(ZorvFilesTest, ASaveWhoseRecordCannotBeWrittenIsRefusedBeforeAnyQuestion)
     EXPECT_EQ(record.count(u'|'), 31);
 }
 
+// A name longer than a drawing keeps is refused by the engine with its reason in French, told in
+// characters: emoji take two of the places it counts, and the reason says so; nothing is written.
+TEST_F(ZorvFilesTest, ANameTooLongIsRefusedWithItsLengthInCharacters) {
+    Prepare();
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    struct Case {
+        const char* what;
+        QString name;
+        QString reason;
+    };
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString emojiName = folder + emoji.repeated(60) + QLatin1Char('/') + emoji.repeated(60) +
+                              QLatin1Char('/') + QStringLiteral("plan.vzd");
+    const QString plainName = folder + QString(250 - folder.size() - 4, u'p') + QStringLiteral("_S.vzd");
+    const qsizetype emojiCharacters = folder.size() + 120 + 2 + 8;
+    const std::vector<Case> cases = {
+        {"emoji", emojiName,
+         QStringLiteral("Le chemin du fichier est trop long (%1 caractères qui occupent %2 emplacements, 250 au "
+                        "plus ; certains caractères, comme les émojis, en occupent deux)")
+             .arg(emojiCharacters)
+             .arg(emojiCharacters + 120)},
+        {"plain letters", plainName,
+         QStringLiteral("Le chemin du fichier est trop long (252 caractères, 250 au plus)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.name).path()));
+        infos.clear();
+        answers = {false};
+        saveAnswer = c.name;
+        Z().SauvePlanS(QString());
+        EXPECT_EQ(FromVzText(vzGetErrorStr()), c.reason);
+        const QString said = QStringLiteral("Sauvegarde de ") + c.name + QStringLiteral(" impossible !");
+        EXPECT_EQ(infos, std::vector<QString>{said});
+        EXPECT_FALSE(QFileInfo::exists(c.name));
+    }
+}
+
 // A drawing file is read once: the drawing checked is the drawing opened. A file changed on disk while the
 // user answers the question about the work in progress (a synchronised folder, another program writing it)
 // cannot take its place half-written.

@@ -93,7 +93,8 @@ TEST(ZorvRecordNumbers, GeneralRealFormAgreesWithPython) {
     std::uniform_int_distribution<uint64_t> bits;
     std::vector<double> values;
     for (int i = 0; i < 3000; ++i) {
-        double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        const double m = mantissa(rng);
+        double v = m * std::pow(10.0, exponent(rng));
         if (i % 3 == 0) {
             const uint64_t b = bits(rng);
             std::memcpy(&v, &b, sizeof v);
@@ -326,15 +327,22 @@ double RandomReal(std::mt19937_64& rng) {
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::bernoulli_distribution negative(0.5);
     double v = 0;
-    switch (kind(rng)) {
+    const int drawn = kind(rng);
+    switch (drawn) {
     case 0: v = 0; break;
-    case 1: v = mantissa(rng) * std::pow(10.0, exponent(rng)); break;
-    case 2: v = mantissa(rng) * std::pow(10.0, exponent(rng) % 8); break;
+    case 1:
+    case 2: {
+        const double significand = mantissa(rng);
+        const int power = exponent(rng);
+        v = significand * std::pow(10.0, drawn == 1 ? power : power % 8);
+        break;
+    }
     case 3: {
         // At most 15 significant digits, as typed.
         std::uniform_int_distribution<long long> m(1, 999999999999999LL);
-        const std::string text = std::to_string(m(rng) % static_cast<long long>(std::pow(10.0, digits(rng)))) +
-                                 "e" + std::to_string(exponent(rng) % 20);
+        const long long whole = m(rng);
+        const std::string significand = std::to_string(whole % static_cast<long long>(std::pow(10.0, digits(rng))));
+        const std::string text = significand + "e" + std::to_string(exponent(rng) % 20);
         std::from_chars(text.data(), text.data() + text.size(), v);
         break;
     }
@@ -369,8 +377,10 @@ TEST_F(ZorvRecordTest, RandomDocumentsReadBack) {
         z.AY = RandomReal(rng);
         z.AZ = RandomReal(rng);
         z.Echelle = RandomReal(rng);
-        for (gPoint& p : z.P4P)
-            p = gPoint(RandomReal(rng), RandomReal(rng));
+        for (gPoint& p : z.P4P) {
+            const double x = RandomReal(rng);
+            p = gPoint(x, RandomReal(rng));
+        }
         QString texts[9];
         for (QString& t : texts)
             t = RandomText(rng);
@@ -403,7 +413,8 @@ TEST_F(ZorvRecordTest, TypedValuesReadBackExactly) {
     for (int round = 0; round < 2000; ++round) {
         std::uniform_int_distribution<long long> m(1, 999999999999999LL);
         std::uniform_int_distribution<int> e(-40, 40);
-        const std::string text = std::to_string(m(rng)) + "e" + std::to_string(e(rng));
+        const std::string significand = std::to_string(m(rng));
+        const std::string text = significand + "e" + std::to_string(e(rng));
         double v = 0;
         std::from_chars(text.data(), text.data() + text.size(), v);
         doc->Echelle = v;

@@ -148,7 +148,11 @@ TEST(ZorvResultsFormat, AgreesWithPythonDecimalRounding) {
         switch (i % 4) {
         case 0: v = (static_cast<double>(random() % 2000000000) - 1e9) / 1e6; break;
         case 1: v = (static_cast<double>(random() % 20001) - 10000) / 2e4; break;  // many exact halves
-        case 2: v = std::ldexp(static_cast<double>(random() % 100000) - 50000, -static_cast<int>(random() % 30)); break;
+        case 2: {
+            const double mantissa = static_cast<double>(random() % 100000) - 50000;
+            v = std::ldexp(mantissa, -static_cast<int>(random() % 30));
+            break;
+        }
         default: v = (static_cast<double>(random() % 200000) - 100000) * 5e-7; break;
         }
         const int p = static_cast<int>(random() % std::size(pictures));

@@ -50,7 +50,9 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"clone", [this](HANDLE b) { return vzBlockAddClone(b, line); }, 1},
         {"fillet arc",
          [](HANDLE b) {
-             return vzBlockAddFillet(b, vzBlockAddLine(b, 10, 0, 20, 0), vzBlockAddLine(b, 20, 0, 20, 10), 1);
+             HANDLE first = vzBlockAddLine(b, 10, 0, 20, 0);
+             HANDLE second = vzBlockAddLine(b, 20, 0, 20, 10);
+             return vzBlockAddFillet(b, first, second, 1);
          },
          2},
         {"staged polyline",

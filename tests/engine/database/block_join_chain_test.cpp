@@ -129,7 +129,8 @@ protected:
         pl->underConstruction = 0;
         std::uniform_int_distribution<int> pick(0, 3);
         for (const CGePoint& p : points) {
-            VzVertex* v = pl->LinkVertex(new VzVertex(pl, p, 0.25 * pick(rng) - 0.5, 0.1 * pick(rng), 0.2 * pick(rng)));
+            const double bulge = 0.25 * pick(rng) - 0.5, startWidth = 0.1 * pick(rng), endWidth = 0.2 * pick(rng);
+            VzVertex* v = pl->LinkVertex(new VzVertex(pl, p, bulge, startWidth, endWidth));
             v->flags = static_cast<uint8_t>(pick(rng) == 0 ? 1 : 0);
         }
         pl->Update();
@@ -237,12 +238,12 @@ double JoinAllSeconds(int count) {
 }
 
 TEST_F(BlockJoinChainTest, JoinAllWorkGrowsAboutLinearlyWithTheChain) {
-    // Eight times the pieces: linear work takes about eight times as long (somewhat more as the data
-    // outgrow the caches), a search over all pieces at each step sixty-four times. Processor time, the
-    // best of interleaved turns.
+    // Thirty-two times the pieces: linear work takes about thirty-two times as long, two to four times that
+    // once the data outgrow the caches (70 to 120 times here), a search over all pieces at each step a
+    // thousand times. Processor time, the best of interleaved turns.
     const cpu_time::Turns t =
-        cpu_time::InTurns([] { return JoinAllSeconds(4000); }, [] { return JoinAllSeconds(32000); }, 4);
-    EXPECT_LT(t.Ratio(), 30.0) << "4000 pieces: " << t.small << " s, 32000: " << t.large << " s";
+        cpu_time::InTurns([] { return JoinAllSeconds(1000); }, [] { return JoinAllSeconds(32000); }, 4);
+    EXPECT_LT(t.Ratio(), 350.0) << "1000 pieces: " << t.small << " s, 32000: " << t.large << " s";
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST_F(BlockPickTest, IndexAnswersEqualTheWalkThroughEdits) {
     std::uniform_real_distribution<double> len(-3.0, 3.0);
     std::vector<VzDbLine*> lines;
     for (int i = 0; i < 3000; ++i) {
-        const double x = pos(rng), y = pos(rng);
-        lines.push_back(AddLine(x, y, x + len(rng), y + len(rng)));
+        const double x = pos(rng), y = pos(rng), dx = len(rng), dy = len(rng);
+        lines.push_back(AddLine(x, y, x + dx, y + dy));
     }
     // A few long lines that cover many cells, and a zero-length one.
     lines.push_back(AddLine(0, 0, 100, 100));

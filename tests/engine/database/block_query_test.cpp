@@ -70,8 +70,10 @@ TEST_F(BlockQueryTest, IntersectSegmentNearestTakesTheCrossingNearestTheBoxCentr
 TEST_F(BlockQueryTest, IntersectSegmentNearestAnswersTheSameThroughTheIndex) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> pos(0.0, 100.0);
-    for (int i = 0; i < 400; ++i)
-        Line(pos(rng), pos(rng), pos(rng), pos(rng));
+    for (int i = 0; i < 400; ++i) {
+        const double x1 = pos(rng), y1 = pos(rng), x2 = pos(rng), y2 = pos(rng);
+        Line(x1, y1, x2, y2);
+    }
     for (int i = 0; i < 100; ++i) {
         const double x = pos(rng), y = pos(rng);
         const CGeLine segment{x - 10, y - 3, x + 10, y + 3};

@@ -446,7 +446,7 @@ TEST_F(ImageManagerTest, PlacementsOfADeletedImageNeverComeBack) {
 TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
     enum class Before { Loaded, Unloaded, Embedded };
     enum class File { Kept, Removed, Damaged };
-    enum class Answer { None, Cancel, Moved, Damaged, TooLong };
+    enum class Answer { None, Cancel, Moved, Damaged, TooLong, TooLongInPlaces };
     struct Case {
         const char* what;
         Before before;
@@ -469,6 +469,8 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
          false, bad},
         {"file gone, a path too long chosen: picture kept", Before::Loaded, File::Removed, Answer::TooLong, true, 40,
          false, tooLong},
+        {"a path of emoji too long chosen: told in characters and places", Before::Loaded, File::Removed,
+         Answer::TooLongInPlaces, true, 40, false, u""},
         {"unloaded: asks instead of reading silently", Before::Unloaded, File::Kept, Answer::Cancel, true, 0, false,
          u""},
         {"unloaded, file gone, moved file chosen", Before::Unloaded, File::Removed, Answer::Moved, true, 30, true, u""},
@@ -490,6 +492,21 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
         const std::string longPath = longFolder + std::string(256 - longFolder.size() - 10, 'd') + "/photo.bmp";
         std::filesystem::create_directories(std::filesystem::path(longPath).parent_path());
         std::filesystem::copy_file(ToUtf8(moved), longPath);
+        // And under a path of fewer characters, 120 of them emoji, which take two places each.
+        const std::u16string emoji = u"\U0001F600";
+        std::u16string emojiFolder = FromUtf8(longFolder);
+        for (int i = 0; i < 120; ++i)
+            emojiFolder += emoji + (i % 60 == 59 ? u"/" : u"");
+        const std::u16string emojiPath = emojiFolder + u"photo.bmp";
+        std::filesystem::create_directories(ToUtf8(emojiFolder));
+        std::filesystem::copy_file(ToUtf8(moved), ToUtf8(emojiPath));
+        const size_t characters = emojiPath.size() - 120;
+        ASSERT_LE(characters, 255u);
+        ASSERT_GT(emojiPath.size(), 255u);
+        const std::u16string inPlaces =
+            u"The path of the image file is too long (" + FromUtf8(std::to_string(characters)) + u" characters taking " +
+            FromUtf8(std::to_string(emojiPath.size())) +
+            u" places, 255 at most; some characters, such as emoji, take two):\n" + emojiPath;
         VzDbImage* image = drawing->Images().AddFromFile(FromUtf8("photo" + tag), original);
         ASSERT_NE(image, nullptr);
         ASSERT_NE(image->GetPicture(), nullptr);
@@ -510,12 +527,13 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
                 const std::u16string chosen = c.answer == Answer::Moved     ? moved
                                               : c.answer == Answer::Damaged ? damaged
                                               : c.answer == Answer::TooLong ? FromUtf8(longPath)
-                                                                            : u"";
+                                              : c.answer == Answer::TooLongInPlaces ? emojiPath
+                                                                                    : u"";
                 ExpectFileDialog([&](VzFileDialogRequest& r) {
                     opened = true;
                     startedAt = r.path;
                 }, chosen);
-                if (!c.message.empty())
+                if (!c.message.empty() || c.answer == Answer::TooLongInPlaces)
                     ExpectMessageBox(IDOK, &told);
             }
             TestClick(dialog, kReload);
@@ -525,6 +543,8 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
             EXPECT_NE(startedAt.find(FromUtf8("photo" + tag + ".bmp")), std::u16string::npos) << ToUtf8(startedAt);
         if (!c.message.empty())
             EXPECT_EQ(told.text.substr(0, c.message.size()), c.message) << ToUtf8(told.text);
+        if (c.answer == Answer::TooLongInPlaces)
+            EXPECT_EQ(told.text, inPlaces) << ToUtf8(told.text);
         if (c.widthAfter == 0) {
             EXPECT_EQ(image->GetPicture(), nullptr);
         } else {

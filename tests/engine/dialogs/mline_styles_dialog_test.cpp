@@ -153,7 +153,7 @@ TEST_F(MlineStylesDialogTest, ChangesArePutBackOnCancelAndANewStyleGoes) {
         TestClick(dialog, kMlsStartArc);
         TestClick(dialog, kMlsEndLine);
         EXPECT_EQ(walls->flags & (kVzMlineStyleJoints | kVzMlineStyleStartArc | kVzMlineStyleEndLine),
-                  before.flags ^ (kVzMlineStyleJoints | kVzMlineStyleStartArc | kVzMlineStyleEndLine) &
+                  (before.flags ^ (kVzMlineStyleJoints | kVzMlineStyleStartArc | kVzMlineStyleEndLine)) &
                       (kVzMlineStyleJoints | kVzMlineStyleStartArc | kVzMlineStyleEndLine));
         TestType(dialog, kMlsNameEdit, u"Cloisons");
         EXPECT_EQ(walls->GetName(), u"Cloisons");

@@ -136,47 +136,83 @@ protected:
         return b;
     }
 
+    // Each entity draws its random values one after the other, in the order written (never as arguments of
+    // one call, whose order of evaluation is the compiler's), so that every compiler makes the same pairs.
     VzDbEntity* Random(PairKind k) {
+        constexpr double kTurn = 2 * std::numbers::pi;
         switch (k) {
         case PairKind::Line: {
             const CGePoint a = P(), b = P();
             return ms->AddLine(a, b);
         }
-        case PairKind::PolylineBulge: return Pline(Walk(5, 25), false, kFitBulge, Bulges(5));
-        case PairKind::PolylineClosedBulge: return Pline(Walk(5, 25), true, kFitBulge, Bulges(5));
-        case PairKind::PolylineQuad: return Pline(Walk(5, 25), false, kFitQuad);
-        case PairKind::PolylineCubic: return Pline(Walk(5, 25), U(0, 1) < 0.5, kFitCubic);
-        case PairKind::PolylineBezier: return Pline(Walk(5, 25), false, kFitBezier);
-        case PairKind::PolylineSpline: return Pline(Walk(5, 25), U(0, 1) < 0.5, kFitSpline);
-        case PairKind::PolylineRound: return Pline(Walk(5, 25), false, kFitRound);
-        case PairKind::PolylineLinQuad: return Pline(Walk(5, 25), false, kFitLinQuad);
-        case PairKind::Circle: return Circle(U(-30, 30), U(-30, 30), U(3, 30));
-        case PairKind::Arc:
-            return ms->AddArc(CGePoint{U(-30, 30), U(-30, 30)}, U(3, 30), U(0, 2 * std::numbers::pi), U(-6, 6));
-        case PairKind::Ellipse:
-            return ms->AddEllipse(CGePoint{U(-30, 30), U(-30, 30)}, U(3, 30), U(3, 30), U(0, 6), 0.0, 0.0);
-        case PairKind::EllipticArc:
-            return ms->AddEllipse(CGePoint{U(-30, 30), U(-30, 30)}, U(3, 30), U(3, 30), U(0, 6), U(0, 6), U(-6, 6));
-        case PairKind::Xline: return Xline(U(-30, 30), U(-30, 30), U(0, 2 * std::numbers::pi), false);
-        case PairKind::Ray: return Xline(U(-30, 30), U(-30, 30), U(0, 2 * std::numbers::pi), true);
+        case PairKind::PolylineBulge:
+        case PairKind::PolylineClosedBulge: {
+            const std::vector<CGePoint> walk = Walk(5, 25);
+            return Pline(walk, k == PairKind::PolylineClosedBulge, kFitBulge, Bulges(5));
+        }
+        case PairKind::PolylineQuad:
+        case PairKind::PolylineBezier:
+        case PairKind::PolylineRound:
+        case PairKind::PolylineLinQuad: {
+            const int32_t fit = k == PairKind::PolylineQuad     ? kFitQuad
+                                : k == PairKind::PolylineBezier ? kFitBezier
+                                : k == PairKind::PolylineRound  ? kFitRound
+                                                                : kFitLinQuad;
+            return Pline(Walk(5, 25), false, fit);
+        }
+        case PairKind::PolylineCubic:
+        case PairKind::PolylineSpline: {
+            const std::vector<CGePoint> walk = Walk(5, 25);
+            return Pline(walk, U(0, 1) < 0.5, k == PairKind::PolylineCubic ? kFitCubic : kFitSpline);
+        }
+        case PairKind::Circle: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(3, 30)};
+            return Circle(v[0], v[1], v[2]);
+        }
+        case PairKind::Arc: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(3, 30), U(0, kTurn), U(-6, 6)};
+            return ms->AddArc(CGePoint{v[0], v[1]}, v[2], v[3], v[4]);
+        }
+        case PairKind::Ellipse: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(3, 30), U(3, 30), U(0, 6)};
+            return ms->AddEllipse(CGePoint{v[0], v[1]}, v[2], v[3], v[4], 0.0, 0.0);
+        }
+        case PairKind::EllipticArc: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(3, 30), U(3, 30), U(0, 6), U(0, 6), U(-6, 6)};
+            return ms->AddEllipse(CGePoint{v[0], v[1]}, v[2], v[3], v[4], v[5], v[6]);
+        }
+        case PairKind::Xline:
+        case PairKind::Ray: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(0, kTurn)};
+            return Xline(v[0], v[1], v[2], k == PairKind::Ray);
+        }
         case PairKind::Bezier: {
             VzDbBezier* b = ms->NewBezier();
-            for (const CGePoint& p : Walk(4, 30))
-                b->AddVertex(p, U(0, 15), U(0, 2 * std::numbers::pi), U(0, 15), U(0, 2 * std::numbers::pi));
+            for (const CGePoint& p : Walk(4, 30)) {
+                const double v[] = {U(0, 15), U(0, kTurn), U(0, 15), U(0, kTurn)};
+                b->AddVertex(p, v[0], v[1], v[2], v[3]);
+            }
             b->SetClosed(U(0, 1) < 0.3);
             b->Update();
             return b;
         }
-        case PairKind::Mline: return Mline(Walk(4, 30), U(0, 1) < 0.3);
-        case PairKind::RectSharp:
-            return Rect(U(-30, 30), U(-30, 30), U(5, 50), U(5, 50), U(0, 3), 0.0, 0);
+        case PairKind::Mline: {
+            const std::vector<CGePoint> walk = Walk(4, 30);
+            return Mline(walk, U(0, 1) < 0.3);
+        }
+        case PairKind::RectSharp: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(5, 50), U(5, 50), U(0, 3)};
+            return Rect(v[0], v[1], v[2], v[3], v[4], 0.0, 0);
+        }
         case PairKind::RectRound:
-            return Rect(U(-30, 30), U(-30, 30), U(10, 50), U(10, 50), U(0, 3), U(1, 5), 0);
-        case PairKind::RectChamfer:
-            return Rect(U(-30, 30), U(-30, 30), U(10, 50), U(10, 50), U(0, 3), U(1, 5), 1);
-        case PairKind::Spiral:
-            return ms->AddSpiral(CGePoint{U(-30, 30), U(-30, 30)}, U(5, 30), U(1, 4), U(0, 1) < 0.5,
-                                 U(0, 6), U(0.5, 1));
+        case PairKind::RectChamfer: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(10, 50), U(10, 50), U(0, 3), U(1, 5)};
+            return Rect(v[0], v[1], v[2], v[3], v[4], v[5], k == PairKind::RectChamfer ? 1 : 0);
+        }
+        case PairKind::Spiral: {
+            const double v[] = {U(-30, 30), U(-30, 30), U(5, 30), U(1, 4), U(0, 1), U(0, 6), U(0.5, 1)};
+            return ms->AddSpiral(CGePoint{v[0], v[1]}, v[2], v[3], v[4] < 0.5, v[5], v[6]);
+        }
         case PairKind::RoadPlan: {
             VzDbRPlan* r = ms->NewRPlan();
             const std::vector<CGePoint> pts = Walk(4, 35);
@@ -184,7 +220,8 @@ protected:
             for (const CGePoint& p : pts)
                 v.push_back(r->AddVertex(p));
             r->Update();
-            r->SetCurve(v[1], U(3, 10), U(0, 3), U(0, 3));
+            const double curve[] = {U(3, 10), U(0, 3), U(0, 3)};
+            r->SetCurve(v[1], curve[0], curve[1], curve[2]);
             r->SetCurve(v[2], U(3, 10), 0.0, 0.0);
             r->Update();
             return r;

@@ -114,8 +114,10 @@ std::vector<double> SampleValues() {
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-12, 20);
-    for (int i = 0; i < 300; ++i)
-        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 300; ++i) {
+        const double m = mantissa(random);
+        values.push_back(m * std::pow(10.0, exponent(random)));
+    }
     for (int i = 0; i < 60; ++i)  // exact halves at a few decimals
         values.push_back(std::ldexp(static_cast<double>(static_cast<int64_t>(random() % 200000) - 100000), -3));
     return values;

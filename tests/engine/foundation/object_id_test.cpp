@@ -61,7 +61,8 @@ TEST(ObjectId, ParseHexHandle) {
 
     std::mt19937_64 random(99);
     for (int i = 0; i < 1000; ++i) {
-        const uint64_t v = random() >> (random() % 64);
+        const uint64_t bits = random();
+        const uint64_t v = bits >> (random() % 64);
         ASSERT_EQ(ParseHexHandle(FormatHandleHex(v)), v);
         ASSERT_EQ(ParseHexHandle(UInt64ToHex(v)), v);
     }

@@ -43,8 +43,10 @@ CQyDib Picture(uint32_t depth, bool topDown) {
             for (int c = 0; c < p.Width(); ++c)
                 row[4 * c + 3] = 255;
     }
-    for (uint32_t i = 0; i < 256 && depth <= 8; ++i)
-        p.SetPaletteEntry(i, uint8_t(next()), uint8_t(next()), uint8_t(next()));
+    for (uint32_t i = 0; i < 256 && depth <= 8; ++i) {
+        const uint8_t r = uint8_t(next()), g = uint8_t(next()), b = uint8_t(next());
+        p.SetPaletteEntry(i, r, g, b);
+    }
     return p;
 }
 

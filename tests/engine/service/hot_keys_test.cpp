@@ -120,7 +120,11 @@ TEST(HotKeyFile, FuzzedTextsNeverBreakTheTable) {
             case 0: if (!text.empty()) text[at] = char(random()); break;
             case 1: text.insert(at, 1, char(random())); break;
             case 2: if (!text.empty()) text.erase(at, 1 + random() % 8); break;
-            default: text.insert(at, good.substr(random() % good.size(), 1 + random() % 40)); break;
+            default: {
+                const size_t from = random() % good.size();
+                text.insert(at, good.substr(from, 1 + random() % 40));
+                break;
+            }
             }
         }
         if (round % 5 == 0)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tin/qy_tin.h"
+#include "tin_new_triangle.h"
 
 namespace {
 
@@ -164,17 +165,17 @@ TEST(TinModel, TrianglePlaneGivesTheHeightsOfItsCorners) {
 TEST(TinModel, FlatTriangleHasAnUprightNormalAndNoFlow) {
     CQyTIN tin;
     tin.GetDefaultPtype();
-    CTinTrian* t = tin.AddTriangle(tin.AddPoint(0, 0, 4), tin.AddPoint(1, 0, 4), tin.AddPoint(0, 1, 4), true);
+    CTinTrian* t = AddTriangleOfNewPoints(tin, {0, 0, 4}, {1, 0, 4}, {0, 1, 4});
     EXPECT_TRUE(t->flat);
     EXPECT_EQ(t->nx, 0);
     EXPECT_EQ(t->ny, 0);
     EXPECT_EQ(std::fabs(t->nz), 1);
     EXPECT_EQ(t->FlowDirection(), 0);
     // A slope down towards +x (normal taken counter-clockwise, up).
-    CTinTrian* s = tin.AddTriangle(tin.AddPoint(0, 0, 4), tin.AddPoint(1, 0, 3), tin.AddPoint(0, 1, 4), true);
+    CTinTrian* s = AddTriangleOfNewPoints(tin, {0, 0, 4}, {1, 0, 3}, {0, 1, 4});
     EXPECT_NEAR(s->FlowDirection(), 0, 1e-12);
     // A triangle without area keeps a level plane instead of dividing by zero.
-    CTinTrian* d = tin.AddTriangle(tin.AddPoint(0, 0, 1), tin.AddPoint(1, 1, 2), tin.AddPoint(2, 2, 3), true);
+    CTinTrian* d = AddTriangleOfNewPoints(tin, {0, 0, 1}, {1, 1, 2}, {2, 2, 3});
     EXPECT_TRUE(std::isfinite(d->ZAt(5, 5)));
 }
 
@@ -279,7 +280,7 @@ TEST(TinModel, ExtentsAndClear) {
 TEST(TinModel, CutAtLevelGivesThePieceAtThatHeight) {
     CQyTIN tin;
     tin.GetDefaultPtype();
-    CTinTrian* t = tin.AddTriangle(tin.AddPoint(0, 0, 0), tin.AddPoint(10, 0, 10), tin.AddPoint(0, 10, 10), true);
+    CTinTrian* t = AddTriangleOfNewPoints(tin, {0, 0, 0}, {10, 0, 10}, {0, 10, 10});
     CGeLine cut;
     ASSERT_TRUE(t->CutAtLevel(5, cut));
     EXPECT_NEAR(cut.x1, 5, 1e-12);

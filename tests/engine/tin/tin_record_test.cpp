@@ -14,6 +14,7 @@
 #include "foundation/vz_stream.h"
 #include "support/scratch_path.h"
 #include "tin/qy_tin.h"
+#include "tin_new_triangle.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void FullSurface(CQyTIN& tin) {
     std::uniform_real_distribution<double> u(0, 300);
     for (int i = 0; i < 700; ++i) {
         (i % 3 ? ground : wall)->MakeCurrent();
-        CTinPoint* p = tin.AddPoint(u(rng), u(rng), u(rng) / 10);
+        const double x = u(rng), y = u(rng), z = u(rng) / 10;
+        CTinPoint* p = tin.AddPoint(x, y, z);
         if (i % 50 == 0) {
             p->SetName(u"P" + std::u16string(1, static_cast<char16_t>(u'a' + i / 50)));
             p->SetNoteLine(1, u"repère");
@@ -301,7 +303,7 @@ TEST(TinRecord, DamagedRecordsAreRefused) {
     // A triangle corner beyond the points read, and a huge point count.
     CQyTIN small;
     small.GetDefaultPtype();
-    small.AddTriangle(small.AddPoint(0, 0, 0), small.AddPoint(1, 0, 0), small.AddPoint(0, 1, 0), true);
+    AddTriangleOfNewPoints(small, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     std::vector<uint8_t> tri = RecordOf(small);
     // The triangle's last corner comes before the two empty outline lists, the boundary and the grid.
     const size_t corner = tri.size() - (4 + 4 + 8 + 4 + 8 + 12) - 4;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tin/qy_tin.h"
+#include "tin_new_triangle.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void SeparateTriangles(CQyTIN& tin, int count) {
     tin.GetDefaultPtype();
     for (int i = 0; i < count; ++i) {
         const double x = (i % 40) * 3.0, y = (i / 40) * 3.0;
-        tin.AddTriangle(tin.AddPoint(x, y, 0), tin.AddPoint(x + 1, y, 0), tin.AddPoint(x, y + 1, 0), true);
+        AddTriangleOfNewPoints(tin, {x, y, 0}, {x + 1, y, 0}, {x, y + 1, 0});
     }
 }
 
@@ -108,7 +109,7 @@ TEST(TinSearch, LargeTriangleIsFoundInTheCellsItCovers) {
     // edges crossing them.
     CQyTIN tin;
     SeparateTriangles(tin, 1200);
-    CTinTrian* big = tin.AddTriangle(tin.AddPoint(0, 200, 5), tin.AddPoint(400, 200, 5), tin.AddPoint(0, 600, 5), true);
+    CTinTrian* big = AddTriangleOfNewPoints(tin, {0, 200, 5}, {400, 200, 5}, {0, 600, 5});
     ASSERT_TRUE(tin.BuildTriangleGrid(nullptr, nullptr));
     EXPECT_EQ(tin.FindTriangle(100, 300), big);
     double z = 0;

@@ -103,8 +103,8 @@ TEST(DxfReadDamaged, Garbage) {
                 case 0: bytes += std::to_string(codes[random() % std::size(codes)]) + "\n"; break;
                 case 1: bytes += std::string(words[random() % std::size(words)]) + "\n"; break;
                 case 2:
-                    bytes += std::to_string(codes[random() % std::size(codes)]) + "\n" +
-                             words[random() % std::size(words)] + "\n";
+                    bytes += std::to_string(codes[random() % std::size(codes)]) + "\n";
+                    bytes += std::string(words[random() % std::size(words)]) + "\n";
                     break;
                 default:
                     for (int k = static_cast<int>(random() % 12); k > 0; --k)

@@ -23,8 +23,10 @@ TEST_F(DxfVolumeTest, CoordinatesOfEverySizeComeBack) {
     std::vector<std::array<double, 4>> expected;
     for (int i = 0; i < 400; ++i) {
         std::array<double, 4> p;
-        for (double& v : p)
-            v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        for (double& v : p) {
+            const double m = mantissa(rng);
+            v = m * std::pow(10.0, exponent(rng));
+        }
         ASSERT_NE(vzBlockAddLine(model, p[0], p[1], p[2], p[3]), nullptr);
         expected.push_back(p);
     }

@@ -347,3 +347,57 @@ TEST_F(HostTest, ADrawingIsNeitherSavedNorLoadedUnderAPathItCannotKeepWhole) {
         EXPECT_EQ(FilesUnder(dir), (std::vector<std::string>{relativeFile.string(), "short.vzd"}));
     }
 }
+
+// A path too long is told in characters. A drawing counts its name in 16-bit places, of which an emoji
+// takes two: a path of 147 characters, 120 of them emoji, fills 267 places and is refused with both counts;
+// a path of accented letters, one place each, is told as before; one of 250 places is kept whatever its
+// characters.
+TEST_F(HostTest, APathTooLongIsToldInCharactersAndThePlacesTheyFill) {
+    using namespace file_names_test;
+    FillDrawing(drawing, model);
+    WorkingFolder working(TempDir());
+    // A relative path: `count` times `piece` in folders of 60, then plain letters up to `characters`.
+    auto pathOf = [](std::u16string_view piece, size_t count, size_t characters) {
+        std::u16string path;
+        size_t made = 0;
+        for (size_t left = count; left > 0; left -= std::min<size_t>(left, 60)) {
+            for (size_t i = 0; i < std::min<size_t>(left, 60); ++i)
+                path += piece;
+            path += u"/";
+            made += std::min<size_t>(left, 60) + 1;
+        }
+        return path + std::u16string(characters - made - 4, u'p') + u".vzd";
+    };
+    struct Case {
+        const char* what;
+        std::u16string name;
+        size_t places;
+        std::u16string reason;  // empty: kept
+    };
+    const std::vector<Case> cases = {
+        {"emoji", pathOf(u"\U0001F600", 120, 147), 267,
+         u"The path of the file is too long (147 characters taking 267 places, 250 at most; some characters, "
+         u"such as emoji, take two)"},
+        {"accented letters", pathOf(u"\u00E9", 200, 251), 251,
+         u"The path of the file is too long (251 characters, 250 at most)"},
+        {"emoji that fit", pathOf(u"\U0001F600", 60, 190), 250, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.name.size(), c.places);
+        fs::create_directories(fs::path(c.name).parent_path());
+        if (c.reason.empty()) {
+            ASSERT_EQ(vzDrwSave(drawing, c.name.c_str(), 0, nullptr), 1);
+            EXPECT_TRUE(fs::is_regular_file(fs::path(c.name)));
+            continue;
+        }
+        EXPECT_EQ(vzDrwSave(drawing, c.name.c_str(), 0, nullptr), 0);
+        EXPECT_EQ(Text(vzGetErrorStr()), c.reason);
+        EXPECT_FALSE(fs::exists(fs::path(c.name)));
+        // Loading a file of that name is refused with the same reason.
+        HANDLE other = vzCreateDrawing();
+        EXPECT_EQ(vzDrwLoad(other, c.name.c_str(), nullptr), 0);
+        EXPECT_EQ(Text(vzGetErrorStr()), c.reason);
+        vzDeleteDrawing(other);
+    }
+}

@@ -390,7 +390,9 @@ void PolylineTest::RandomOffsets(int cases) {
             vs.push_back(PlVertexSpec{radius * std::cos(angle), radius * std::sin(angle), bulge});
         }
         const bool closed = c % 2 == 0;
-        const double d = (unit(random) < 0.5 ? -1.0 : 1.0) * (0.2 + 6.0 * unit(random) * unit(random));
+        const double sign = unit(random) < 0.5 ? -1.0 : 1.0;
+        const double share = unit(random);
+        const double d = sign * (0.2 + 6.0 * share * unit(random));
         shown.push_back(PyNum(d) + (closed ? " 1" : " 0"));
         for (const PlVertexSpec& s : vs)
             shown.back() += " " + PyNum(s.x) + " " + PyNum(s.y) + " " + PyNum(s.bulge);

@@ -58,8 +58,10 @@ struct Shapes {
     {
         p.Clear();
         const int n = static_cast<int>(U(2, 9));
-        for (int i = 0; i < n; ++i)
-            p.AddVertexXY(U(-6, 6), U(-6, 6));
+        for (int i = 0; i < n; ++i) {
+            const double x = U(-6, 6), y = U(-6, 6);
+            p.AddVertexXY(x, y);
+        }
         p.closed = U(0, 1) < 0.4 ? 1 : 0;
     }
 
