@@ -363,17 +363,18 @@ TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
 }
 
 // A file of many dimension styles opens in a time that grows with the file: four times the records (layers
-// and dimension styles alike) take less than five times as long, by the best of a few runs made side by
-// side (a look-up through every style read before takes about ten times as long). Every style comes in.
+// and dimension styles alike) take less than six times as long, by the best of a few runs made side by
+// side (about three times on a quiet machine; a look-up through every style read before takes about
+// thirteen times as long). Every style comes in.
 TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
-    constexpr int kSmall = 5000;
+    constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
     using Clock = std::chrono::steady_clock;
     const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
     WriteBytes(files[0], dxf_table_files::TablesText(kSmall));
     WriteBytes(files[1], dxf_table_files::TablesText(kLarge));
     double loads[2] = {1e9, 1e9};
-    for (int run = 0; run < 3; ++run)
+    for (int run = 0; run < 5; ++run)
         for (int size = 0; size < 2; ++size) {
             const auto start = Clock::now();
             EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1);
@@ -384,7 +385,7 @@ TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
     HANDLE last = vzDrwGetObjectByName(drawing, VZ_TABLE_DIMSTYLE, U16("D" + std::to_string(kLarge - 1)).c_str());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(F(last, VZ_PROP_DIMSTYLE_TH), 1 + (kLarge - 1) % 100);
-    EXPECT_LT(loads[1], 5.0 * loads[0]) << loads[0] << " s for " << kSmall << " records of each table, " << loads[1]
+    EXPECT_LT(loads[1], 6.0 * loads[0]) << loads[0] << " s for " << kSmall << " records of each table, " << loads[1]
                                         << " s for " << kLarge;
 }
 

@@ -26,29 +26,29 @@ inline std::string TablesText(int64_t count) {
     Group(out, 0, "SECTION");
     Group(out, 2, "TABLES");
     uint64_t handle = 0x100;
-    Group(out, 0, "TABLE");
-    Group(out, 2, "LAYER");
-    Group(out, 70, Decimal(count));
-    for (int64_t i = 0; i < count; ++i) {
-        Group(out, 0, "LAYER");
-        Group(out, 5, Hex(handle++));
+    // A table of `count` records of its own kind, each written by `record` after its kind and handle.
+    auto table = [&](const char* kind, int handleCode, auto record) {
+        Group(out, 0, "TABLE");
+        Group(out, 2, kind);
+        Group(out, 70, Decimal(count));
+        for (int64_t i = 0; i < count; ++i) {
+            Group(out, 0, kind);
+            Group(out, handleCode, Hex(handle++));
+            record(i);
+        }
+        Group(out, 0, "ENDTAB");
+    };
+    table("LAYER", 5, [&](int64_t i) {
         Group(out, 2, "L" + Decimal(i));
         Group(out, 70, "0");
         Group(out, 62, Decimal(1 + i % 255));
         Group(out, 6, "Continuous");
-    }
-    Group(out, 0, "ENDTAB");
-    Group(out, 0, "TABLE");
-    Group(out, 2, "DIMSTYLE");
-    Group(out, 70, Decimal(count));
-    for (int64_t i = 0; i < count; ++i) {
-        Group(out, 0, "DIMSTYLE");
-        Group(out, 105, Hex(handle++));
+    });
+    table("DIMSTYLE", 105, [&](int64_t i) {
         Group(out, 2, "D" + Decimal(i));
         Group(out, 70, "0");
         Group(out, 140, Decimal(1 + i % 100));
-    }
-    Group(out, 0, "ENDTAB");
+    });
     Group(out, 0, "ENDSEC");
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
