@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dxf_hatch_islands.h"
 #include "dxf_import_convert.h"
 
 namespace dxf_import_entities {
@@ -309,25 +310,37 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     else
         GiveHatchPattern(e, r);
     vz_.propPutBool(e, VZ_PROP_HATCH_ASSOC, 0);
-    vz_.hatchBoundStart(e);
     // A bulged boundary segment is an arc: points along it keep the boundary's shape (a circle's boundary is
-    // two points with bulges).
+    // two points with bulges). The loop's elliptic arc and spline edges are drawn as points now.
+    std::vector<std::vector<CGePoint>> outlines;
+    outlines.reserve(r.m_loops.size());
     std::vector<std::array<double, 2>> arc;
     for (const DxfHatchLoop& loop : r.m_loops) {
-        // The loop's elliptic arc and spline edges are drawn as points now, one loop at a time.
         const std::vector<DxfHatchLoop::Point> points = loop.Outline();
+        std::vector<CGePoint>& outline = outlines.emplace_back();
+        outline.reserve(points.size());
         const size_t n = points.size();
         for (size_t i = 0; i < n; ++i) {
             const DxfHatchLoop::Point& p = points[i];
-            vz_.hatchBoundPoint(e, p.x, p.y);
+            outline.push_back({p.x, p.y});
             if (p.bulge == 0.0 || n < 2)
                 continue;
             const DxfHatchLoop::Point& q = points[(i + 1) % n];
             arc.clear();
             AppendBulgePoints(p.x, p.y, q.x, q.y, p.bulge, arc);
             for (const auto& a : arc)
-                vz_.hatchBoundPoint(e, a[0], a[1]);
+                outline.push_back({a[0], a[1]});
         }
+    }
+    // The engine fills by the even-odd rule: a loop inside an area the hatch's island style leaves empty
+    // (inside an island for the outer style, inside the outermost loop for the ignore style) is not given.
+    const std::vector<bool> kept = DxfHatchKeptLoops(outlines, r.m_hatchStyle);
+    vz_.hatchBoundStart(e);
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        if (!kept[i])
+            continue;
+        for (const CGePoint& p : outlines[i])
+            vz_.hatchBoundPoint(e, p.x, p.y);
         vz_.hatchBoundEndLoop(e);
     }
     vz_.hatchBoundEnd(e);
