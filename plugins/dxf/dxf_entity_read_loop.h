@@ -20,16 +20,20 @@ std::unique_ptr<Record> Start(const CDxfReader& r) {
 
 // The reader loop: offers each group to `first`, then (when `first` did not take it) to the common groups of
 // `record` (when given), else to `own`; true on the group before the next group 0, false (cursor null) when
-// the groups run out first.
+// the groups run out first. A group 101 starts the data of an object embedded in the entity (the columns of
+// a multi-line text, say), which repeats codes of the entity's own groups: it and the groups after it up to
+// the next entity are offered to nobody.
 template <typename First, typename Own>
 bool ReadGroupsFirst(CDxfReader& r, CDxfEntity* record, First&& first, Own&& own) {
+    bool embedded = false;
     while (r.m_cursor) {
         const CDxfGroup& g = *r.m_cursor;
         if (g.m_code == 0) {
             r.StepBack();
             return true;
         }
-        if (!first(g) && (!record || !r.ReadCommonGroup(*record)))
+        embedded = embedded || g.m_code == 101;
+        if (!embedded && !first(g) && (!record || !r.ReadCommonGroup(*record)))
             own(g);
         r.StepNext();
     }

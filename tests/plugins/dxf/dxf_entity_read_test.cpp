@@ -1,6 +1,6 @@
 // The entity readers on groups written in the test: common groups and their acceptance rules, handles and
 // owners, each entity kind's defaults and fields, the POLYLINE/VERTEX and INSERT/ATTRIB sequences, SPLINE
-// arrays and damaged input.
+// arrays, the groups of embedded objects and damaged input.
 
 #include <gtest/gtest.h>
 
@@ -499,6 +499,41 @@ TEST(DxfEntityReadTest, MTextDirectionGivesTheRotation) {
         ASSERT_NE(reader.Get<CDxfEntMText>(), nullptr);
         EXPECT_NEAR(reader.Get<CDxfEntMText>()->m_rotation, cases[i].rotation, 1e-15);
     }
+}
+
+// A group 101 starts the data of an object embedded in the entity (a multi-line text's columns, say), which
+// repeats codes the entity uses itself: none of its groups changes the entity, whatever its kind, and the
+// entity after it is read as usual.
+TEST(DxfEntityReadTest, GroupsOfAnEmbeddedObjectLeaveTheEntityAsItIs) {
+    const Groups embedded = {{101, "Embedded Object"}, {70, "1"}, {10, "1"}, {20, "0"}, {11, "7"}, {21, "8"},
+                             {40, "90"}, {50, "45"}, {1, "x"}, {62, "3"}};
+    Groups groups = {{0, "MTEXT"}, {100, "AcDbMText"}, {10, "2"}, {20, "3"}, {40, "0.5"}, {1, "abc"}};
+    groups.insert(groups.end(), embedded.begin(), embedded.end());
+    const Groups line = {{0, "LINE"}, {10, "4"}, {20, "5"}, {11, "6"}, {21, "7"}};
+    groups.insert(groups.end(), line.begin(), line.end());
+    groups.insert(groups.end(), embedded.begin(), embedded.end());
+    groups.push_back({0, "POINT"});
+    groups.push_back({10, "9"});
+    groups.push_back({0, "ENDSEC"});
+    Reader reader(groups);
+    ASSERT_TRUE(reader.ReadAll());
+    ASSERT_EQ(reader.Model().size(), 3u);
+
+    const auto* m = reader.Get<CDxfEntMText>(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->m_pos, (DxfPoint{2, 3, 0}));
+    EXPECT_EQ(m->m_height, 0.5);
+    EXPECT_EQ(m->m_rotation, 0.0);
+    EXPECT_EQ(m->m_text, u"abc");
+    EXPECT_EQ(m->m_color, 256);
+    const auto* l = reader.Get<CDxfEntLine>(1);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->m_start, (DxfPoint{4, 5, 0}));
+    EXPECT_EQ(l->m_end, (DxfPoint{6, 7, 0}));
+    EXPECT_EQ(l->m_color, 256);
+    const auto* p = reader.Get<CDxfEntPoint>(2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_pos, (DxfPoint{9, 0, 0}));
 }
 
 TEST(DxfEntityReadTest, InsertCollectsTheAttributesThatFollowItUntilSeqend) {

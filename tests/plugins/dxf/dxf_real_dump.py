@@ -3,8 +3,9 @@ line with tab-separated fields. Texts are printed as the hexadecimal digits of t
 tabs and line breaks inside them cannot split a line.
 
     dxf_real_dump.py source FILE ...   every entity of every block and layout: its handle, its kind and whether
-                                       the import makes an engine entity of it; texts, multi-line texts and
-                                       the attributes of block references
+                                       the import makes an engine entity of it; texts, multi-line texts
+                                       (with their insertion point, height and angle in degrees) and the
+                                       attributes of block references
     dxf_real_dump.py export FILE ...   how many entities of each kind the file holds, and what ezdxf's audit
                                        finds
 
@@ -123,7 +124,9 @@ def source_rows(doc, path):
             if t == 'TEXT':
                 yield ['TEXT', handle, hexed(decoded(e.dxf.text))]
             elif t == 'MTEXT':
-                yield ['MTEXT', handle, hexed(decoded(e.text))]
+                x, y = e.dxf.insert[0], e.dxf.insert[1]
+                yield ['MTEXT', handle, hexed(decoded(e.text)), repr(x), repr(y), repr(e.dxf.char_height),
+                       repr(e.get_rotation())]
             elif t == 'INSERT':
                 # The engine keeps the attributes its block defines (an attribute without a definition
                 # has nothing to stand on there).

@@ -1,11 +1,13 @@
 // DXF files written by other programs (about eleven of them, releases R10 to R2018, eight code pages), opened
 // through the engine as a user opens them, and compared with what ezdxf, an independent DXF library, reads
 // of the same files: every entity the import converts arrives under its handle, texts and attribute values
-// read the same, no two entities share an id, and the drawing saved again as DXF reads back in ezdxf without
-// an audit error, with as many entities of each kind as the saved drawing holds. The files live beside the
-// checkout (../shared/data), never in it; small files that each show one fault are in dxf-repro.
+// read the same, multi-line texts stand at the same point, as high and at the same angle, no two entities
+// share an id, and the drawing saved again as DXF reads back in ezdxf without an audit error, with as many
+// entities of each kind as the saved drawing holds. The files live beside the checkout (../shared/data),
+// never in it; small files that each show one fault are in dxf-repro.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +23,7 @@ namespace dxf_real_files_test {
 using namespace dxf_test;
 
 const fs::path kShared = fs::path(kVzTestSourceDir) / ".." / "shared" / "data";
+constexpr double kPi = 3.14159265358979323846;
 
 std::string FromHex(const std::string& hex) {
     std::string bytes;
@@ -156,6 +159,19 @@ std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) 
     return counts;
 }
 
+// A multi-line text stands where ezdxf reads it, as high and at the same angle (which ezdxf gives in degrees).
+void ExpectPlacedAsRead(HANDLE e, const Row& r) {
+    const std::string what = "MTEXT " + r[1];
+    const double values[3] = {vzPropGetFloat(e, VZ_PROP_MTEXT_POSX), vzPropGetFloat(e, VZ_PROP_MTEXT_POSY),
+                              vzPropGetFloat(e, VZ_PROP_MTEXT_CH)};
+    for (size_t i = 0; i < 3; ++i) {
+        const double expected = Num(r[3 + i]);
+        EXPECT_NEAR(values[i], expected, 1e-9 * std::max(1.0, std::abs(expected))) << what << " field " << i;
+    }
+    const double turn = vzPropGetFloat(e, VZ_PROP_MTEXT_ROTATION) - Num(r[6]) * kPi / 180.0;
+    EXPECT_NEAR(std::remainder(turn, 2.0 * kPi), 0.0, 1e-9) << what << " angle";
+}
+
 class DxfRealFilesTest : public DxfTest {
 protected:
     // The source rows of one file compared with the drawing opened from it.
@@ -187,6 +203,8 @@ protected:
                     continue;  // counted above
                 const int prop = r[0] == "TEXT" ? VZ_PROP_TEXT_TEXT : VZ_PROP_MTEXT_TEXT;
                 EXPECT_EQ(Utf8(vzPropGetStr(it->second, prop)), FromHex(r[2])) << r[0] << " " << r[1];
+                if (r[0] == "MTEXT")
+                    ExpectPlacedAsRead(it->second, r);
             } else if (r[0] == "ATTRIB") {
                 const auto it = engine.byId.find(r[1]);
                 if (it == engine.byId.end())
