@@ -2,17 +2,18 @@
 
 #include "foundation/path_too_long.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/lang_table.h"
+#include "foundation/number_text.h"
 #include "foundation/utf_convert.h"
 
 namespace {
 
 std::u16string Number(size_t value) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::u16string(static_cast<const char*>(digits), end);
+    return IntToText(static_cast<int32_t>(std::min<size_t>(value, std::numeric_limits<int32_t>::max())));
 }
 
 // A surrogate pair is one character; anything else, a lone surrogate too, is one per place.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "foundation/geometry/ge_box.h"
+
 namespace dxf_hatch_islands {
 
 // Points of a loop tried against another: this many of its vertices, spread along it, and the middles of
@@ -12,23 +14,6 @@ namespace dxf_hatch_islands {
 constexpr size_t kSamples = 16;
 // A point this close to a loop's edge lies on it (the distance at which the reader takes two points for one).
 constexpr double kOnEdge = 1e-7;
-
-struct Box {
-    double x1, y1, x2, y2;
-    bool Holds(const Box& b) const { return x1 <= b.x1 && y1 <= b.y1 && b.x2 <= x2 && b.y2 <= y2; }
-    bool Meets(const Box& b) const { return x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2; }
-};
-
-Box BoxOf(const std::vector<CGePoint>& loop) {
-    Box box{loop[0].x, loop[0].y, loop[0].x, loop[0].y};
-    for (const CGePoint& p : loop) {
-        box.x1 = std::min(box.x1, p.x);
-        box.y1 = std::min(box.y1, p.y);
-        box.x2 = std::max(box.x2, p.x);
-        box.y2 = std::max(box.y2, p.y);
-    }
-    return box;
-}
 
 enum class Side { kOutside, kInside, kUnknown };
 
@@ -83,20 +68,20 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
         return kept;
     // Loops nested this deep or deeper are left out.
     const int deepest = style == kDxfHatchOuter ? 2 : 1;
-    std::vector<Box> boxes(loops.size());
+    std::vector<CGeLine> boxes(loops.size());
     for (size_t i = 0; i < loops.size(); ++i)
         if (loops[i].size() >= 3)
-            boxes[i] = BoxOf(loops[i]);
+            PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].size() < 3)
             continue;
         int depth = 0;
         bool known = true;
         for (size_t j = 0; j < loops.size() && known; ++j) {
-            if (j == i || loops[j].size() < 3 || !boxes[j].Meets(boxes[i]))
+            if (j == i || loops[j].size() < 3 || !BoxesMeet(boxes[j], boxes[i]))
                 continue;
             const Side side = SideOf(loops[i], loops[j]);
-            if (side == Side::kInside && boxes[j].Holds(boxes[i]))
+            if (side == Side::kInside && BoxInside(boxes[i], boxes[j]))
                 ++depth;
             else if (side != Side::kOutside)
                 known = false;

@@ -16,10 +16,5 @@ size_t CDxfDimStyleIndex::Find(const std::vector<CDxfDimStyle>& list, std::u16st
     for (size_t i = m_indexed; i < list.size(); ++i)
         m_positions.emplace(DxfNameKey(list[i].m_name), i);
     m_indexed = list.size();
-    const auto range = m_positions.equal_range(DxfNameKey(name));
-    size_t first = SIZE_MAX;
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second < first && DxfSameName(list[it->second].m_name, name))
-            first = it->second;
-    return first;
+    return DxfFirstIndexed(m_positions, DxfNameKey(name), [&](size_t i) { return DxfSameName(list[i].m_name, name); });
 }

@@ -18,6 +18,17 @@
 // A hash of a name that equal names without regard to case share.
 uint64_t DxfNameKey(std::u16string_view name);
 
+// The first position, among the indexed positions of one hash, whose entry `matches`; SIZE_MAX when none does.
+template <typename Matches>
+size_t DxfFirstIndexed(const std::unordered_multimap<uint64_t, size_t>& positions, uint64_t hash, Matches matches) {
+    const auto range = positions.equal_range(hash);
+    size_t first = SIZE_MAX;
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second < first && matches(it->second))
+            first = it->second;
+    return first;
+}
+
 // How a record list is indexed by name: equal without regard to case.
 struct DxfByName {
     using Key = std::u16string_view;
@@ -49,11 +60,8 @@ public:
     template <typename Record>
     Record* Find(const std::vector<std::unique_ptr<Record>>& list, typename By::Key key) {
         CatchUp(list);
-        const auto range = m_positions.equal_range(By::Hash(key));
-        size_t first = SIZE_MAX;
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second < first && By::Matches(*list[it->second], key))
-                first = it->second;
+        const size_t first =
+            DxfFirstIndexed(m_positions, By::Hash(key), [&](size_t i) { return By::Matches(*list[i], key); });
         return first == SIZE_MAX ? nullptr : list[first].get();
     }
 
