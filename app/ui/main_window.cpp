@@ -57,7 +57,10 @@ QPushButton* StripButton(QWidget* parent, const char* name, const QString& capti
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setMinimumSize(92, 34);
-    b->setFocusPolicy(Qt::StrongFocus);
+    // A click on the strip leaves the keyboard with the view the user works in, so that its keys (Ctrl+Z,
+    // Ctrl+Y) act on the drawing at once after a page change or the measurement list; Tab reaches the
+    // buttons.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
