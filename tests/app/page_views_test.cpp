@@ -40,20 +40,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // The pixels of the grip fill colour in the square of a grip (half-size 4) at a drawing point of a
-    // frame's view, as the view shows it.
-    static int GripPixels(TFrame1* f, const QImage& shown, Pt p) {
-        const COLORREF fill = COLORREF(vzPropGetInt(nullptr, VZ_PROP_G_SEL_GRIPCOLORF));
-        const QRgb rgb = qRgb(int(fill & 0xFF), int((fill >> 8) & 0xFF), int((fill >> 16) & 0xFF)) & 0xFFFFFF;
-        const QPoint c = Pixel(f, p.x, p.y).toPoint();
-        int n = 0;
-        for (int y = c.y() - 4; y <= c.y() + 4; ++y)
-            for (int x = c.x() - 4; x <= c.x() + 4; ++x)
-                n += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == rgb;
-        return n;
-    }
-    // The share of the points along a polyline's edges (every few pixels, its corners left aside) where the
-    // view shows the polyline's own colour within a pixel.
+    // The share of the points along a polyline's edges (17 on each, its ends left aside) where a picture of
+    // the view shows the colour of the polyline's layer within a pixel.
     static double Shown(TFrame1* f, const QImage& shown, HANDLE e) {
         const HANDLE layer = vzPropGetHandle(e, VZ_PROP_ENT_LAYER);
         const COLORREF c = COLORREF(vzPropGetInt(layer, VZ_PROP_LAYER_COLOR));
@@ -74,12 +62,6 @@ protected:
             }
         }
         return points > 0 ? double(seen) / points : 0.0;
-    }
-
-    // The view as painted, in its own pixels.
-    static QImage Painted(TFrame1* f) {
-        QApplication::processEvents();
-        return View(f)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // After a page change, as the user sees the window: each view shows its drawing as it is (a fresh
