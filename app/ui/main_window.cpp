@@ -156,6 +156,9 @@ void TForm1::BuildLayout() {
     bMetre = StripButton(panCalcul, "bMetre", QStringLiteral("Métré"));
     bFichier = StripButton(panCalcul, "bFichier", QStringLiteral("Fichier"));
     bOrtho = StripButton(panCalcul, "bOrtho", QStringLiteral("Orthophoto"));
+    // The "Orthophoto" button keeps the keyboard on a click: its right-arrow key stops a running
+    // orthophoto (eventFilter below).
+    bOrtho->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton* b : {bCalage, bDessin, bMetre, bFichier, bOrtho})
         calc->addWidget(b);
     calc->addSpacing(16);
