@@ -57,7 +57,10 @@ QPushButton* StripButton(QWidget* parent, const char* name, const QString& capti
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setMinimumSize(92, 34);
-    b->setFocusPolicy(Qt::StrongFocus);
+    // A click on the strip leaves the keyboard with the view the user works in, so that its keys (Ctrl+Z,
+    // Ctrl+Y) act on the drawing at once after a page change or the measurement list; Tab reaches the
+    // buttons.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -153,6 +156,9 @@ void TForm1::BuildLayout() {
     bMetre = StripButton(panCalcul, "bMetre", QStringLiteral("Métré"));
     bFichier = StripButton(panCalcul, "bFichier", QStringLiteral("Fichier"));
     bOrtho = StripButton(panCalcul, "bOrtho", QStringLiteral("Orthophoto"));
+    // The "Orthophoto" button keeps the keyboard on a click: its right-arrow key stops a running
+    // orthophoto (eventFilter below).
+    bOrtho->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton* b : {bCalage, bDessin, bMetre, bFichier, bOrtho})
         calc->addWidget(b);
     calc->addSpacing(16);

@@ -28,6 +28,7 @@
 #include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
+#include "ui/garde_clavier.h"
 #include "ui/qt_translations.h"
 #include "base/tools.h"
 
@@ -440,6 +441,7 @@ void OuvreMetre(cZorv* z, QWidget* parent) {
     }
     f->Redessine();
     {
+        const cGardeClavier clavier;
         TFMetre window(parent, f->Model());
         if (MetreShowHandler())
             MetreShowHandler()(window);

@@ -299,11 +299,8 @@ void TFZorvTools::PagesChange() {
         if (HANDLE model = f->Model())
             vzBlockSelectEnt(model, nullptr, 0);
     }
-    // The frame leaves the rectified view at once, not at its next redraw.
-    if (Zorv->CadD && Zorv->CadD->hRect && !vzPropGetBool(Zorv->CadD->hRect, VZ_PROP_ENT_HIDDEN)) {
+    if (Zorv->CadD && Zorv->CadD->hRect)
         vzPropPutBool(Zorv->CadD->hRect, VZ_PROP_ENT_HIDDEN, 1);
-        Zorv->CadD->Redessine();
-    }
     ChargeTVDessin();
 
     auto calage = [&](bool edition) {
@@ -395,6 +392,10 @@ void TFZorvTools::PagesChange() {
         break;
     }
     initialising_ = false;
+    // Each view shows at once what its drawing now holds: no selection, the calibration layer and the
+    // orthophoto frame as the page wants them, and whatever was drawn meanwhile in the other view.
+    if (Zorv)
+        Zorv->Redraw();
     Pages->update();
 }
 

@@ -267,6 +267,7 @@ void TFZorvTools::ckVerrouClick() {
     for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
         if (f && f->LayerCadre.hTab)
             f->LayerCadre.SetVisible(Zorv->Verrou ? 0 : 1);
+    Zorv->Redraw();
 }
 
 void TFZorvTools::edDistChange() {

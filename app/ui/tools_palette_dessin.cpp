@@ -16,6 +16,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "ui/frame.h"
+#include "ui/garde_clavier.h"
 #include "ui/layer_dlg.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
@@ -303,7 +304,11 @@ HANDLE TFZorvTools::ActiveLayer() {
 void TFZorvTools::PageDessinShow() {
     if (CadApercu)
         return;
-    CadApercu = std::make_unique<cCad>(Panel1, 8);
+    {
+        // The new view takes the keyboard: the preview only shows, the user's keys stay where they were.
+        const cGardeClavier clavier;
+        CadApercu = std::make_unique<cCad>(Panel1, 8);
+    }
     if (const HANDLE drw = CadApercu->GethDrw()) {
         vzPropPutInt(drw, VZ_PROP_DRW_LWDISPLAY, 0);
         vzPropPutFloat(drw, VZ_PROP_DRW_LWSCALE, 1.0);

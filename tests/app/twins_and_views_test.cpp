@@ -164,20 +164,7 @@ TEST_F(TwinsAndViewsTest, GripSquaresAreShownWhereTheCornersAre) {
         cPline pl(vzBlockGetEntByKey(f->Model(), key));
         return Pt{pl.GetX(2), pl.GetY(2)};
     };
-    // The pixels of the grip fill colour in the square of a grip (half-size 4) at a drawing point of a
-    // frame's view, as the view shows it.
-    const COLORREF fill = COLORREF(vzPropGetInt(nullptr, VZ_PROP_G_SEL_GRIPCOLORF));
-    const QRgb fillRgb = qRgb(int(fill & 0xFF), int((fill >> 8) & 0xFF), int((fill >> 16) & 0xFF));
-    const auto gripPixels = [&](TFrame1* f, Pt p) {
-        QApplication::processEvents();
-        const QImage shown = View(f)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint c = Pixel(f, p.x, p.y).toPoint();
-        int n = 0;
-        for (int y = c.y() - 4; y <= c.y() + 4; ++y)
-            for (int x = c.x() - 4; x <= c.x() + 4; ++x)
-                n += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == (fillRgb & 0xFFFFFF);
-        return n;
-    };
+    const auto gripPixels = [](TFrame1* f, Pt p) { return GripPixels(f, Painted(f), p); };
     // Most of the 7 x 7 inside of a square (the cursor's cross-hair may run through it).
     constexpr int kShown = 30;
     const Pt before[2] = {corner(Zorv->FrameS), corner(Zorv->FrameD)};

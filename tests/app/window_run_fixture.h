@@ -253,6 +253,23 @@ protected:
         QApplication::processEvents();
         return f->Inner->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // A frame's view as painted, in the view's own pixels (those of Pixel).
+    static QImage Painted(TFrame1* f) {
+        QApplication::processEvents();
+        return View(f)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The pixels of the grip fill colour in the square of a grip (half-size 4) at a drawing point of a
+    // frame's view, in a picture of the view as painted.
+    static int GripPixels(TFrame1* f, const QImage& shown, Pt p) {
+        const COLORREF fill = COLORREF(vzPropGetInt(nullptr, VZ_PROP_G_SEL_GRIPCOLORF));
+        const QRgb rgb = qRgb(int(fill & 0xFF), int((fill >> 8) & 0xFF), int((fill >> 16) & 0xFF)) & 0xFFFFFF;
+        const QPoint c = Pixel(f, p.x, p.y).toPoint();
+        int n = 0;
+        for (int y = c.y() - 4; y <= c.y() + 4; ++y)
+            for (int x = c.x() - 4; x <= c.x() + 4; ++x)
+                n += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == rgb;
+        return n;
+    }
     // The pixels that differ between two pictures of one view.
     static int Differences(const QImage& a, const QImage& b) {
         if (a.size() != b.size())
