@@ -21,6 +21,7 @@
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 #include "plugins/dxf/dxf_block_files.h"
+#include "plugins/dxf/dxf_spline_files.h"
 #include "plugins/dxf/dxf_table_files.h"
 
 namespace dxf_import_bench {
@@ -263,5 +264,15 @@ void BM_DxfImportTables(benchmark::State& state) {
     state.counters["dimstyles"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_DIMSTYLE));
 }
 BENCHMARK(BM_DxfImportTables)->Arg(10000)->Arg(40000)->ArgName("records")->Unit(benchmark::kMillisecond);
+
+// A file of one long planar cubic spline, a digitised contour, which comes in as the engine's own Bezier curve
+// of as many vertices as the spline has spans. The cost must grow linearly with the control points.
+void BM_DxfImportLongSpline(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    HANDLE drawing = TimeImportOf(state, dxf_spline_files::LongSplineText(count), "vz_dxf_spline_bench_", count);
+    HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+    state.counters["entities"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
+}
+BENCHMARK(BM_DxfImportLongSpline)->Arg(50000)->Arg(200000)->ArgName("controls")->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench
