@@ -163,13 +163,19 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
         if (form == DxfSplineForm::kBSpline)
             form = BezierChainPoints(SplineBezierSegments(r), &points);
     }
-    if (form == DxfSplineForm::kBezier && r.m_flagBits[0]) {
-        // The engine's Bezier curve is never closed: a closed spline whose curve ends where it starts keeps its
+    if (form == DxfSplineForm::kBezier) {
+        // The engine draws its Bezier curve as one run of fewer than 64,000 points, up to 50 for each segment:
+        // a longer chain would be neither drawn nor saved, and comes in as the polyline along its curve. The
+        // engine's Bezier curve is never closed: a closed spline whose curve ends where it starts keeps its
         // mark as the closed polyline along its curve.
-        const DxfSplineCurve curve = SplineCurve(r);
-        if (curve.closed) {
-            ConvertSplineCurve(r, curve, block);
-            return;
+        constexpr size_t kMaxBezierSegments = 1200;
+        const bool tooLong = (points.size() - 1) / 3 > kMaxBezierSegments;
+        if (tooLong || r.m_flagBits[0]) {
+            const DxfSplineCurve curve = SplineCurve(r);
+            if (tooLong || curve.closed) {
+                ConvertSplineCurve(r, curve, block);
+                return;
+            }
         }
     }
     if (form == DxfSplineForm::kBSpline) {

@@ -12,7 +12,7 @@ namespace dxf_spline_files {
 
 // The text of a release 2000 drawing holding one planar cubic SPLINE of `controls` control points (at least
 // 4), clamped with evenly spaced knots, like a digitised contour: x steps by 1, y wanders between 0 and 12.
-// The engine takes it as its own Bezier curve of controls - 2 vertices.
+// It has controls - 3 Bezier segments.
 inline std::string LongSplineText(int64_t controls) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
@@ -27,7 +27,9 @@ inline std::string LongSplineText(int64_t controls) {
     Group(out, 2, "ENTITIES");
     Group(out, 0, "SPLINE");
     Group(out, 5, "100");
+    Group(out, 100, "AcDbEntity");
     Group(out, 8, "0");
+    Group(out, 100, "AcDbSpline");
     Group(out, 70, "8");  // planar
     Group(out, 71, "3");
     Group(out, 72, Decimal(controls + 4));

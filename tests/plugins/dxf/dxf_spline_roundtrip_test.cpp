@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "dxf_spline_files.h"
 #include "foundation/utf_convert.h"
 #include "test_paths.h"
 
@@ -143,6 +144,21 @@ TEST_F(DxfSplineRoundTripTest, KnotsThatAreNotAChainGiveTheirCurve) {
     const Counts counts = CheckSplines(source);
     EXPECT_EQ(counts.splines, 6);
     EXPECT_EQ(counts.own, 6);
+}
+
+// A spline of more Bezier segments than the engine draws of its own Bezier curve (a digitised contour of 5,000
+// control points) comes in as the polyline along its curve: drawn whole, and saved whole.
+TEST_F(DxfSplineRoundTripTest, ALongSplineIsDrawnAndSavedWhole) {
+    constexpr int kControls = 5000;
+    const fs::path source = TempDir() / "long.dxf";
+    WriteBytes(source, dxf_spline_files::LongSplineText(kControls));
+    const Counts counts = CheckSplines(source);
+    EXPECT_EQ(counts.splines, 1);
+    EXPECT_EQ(counts.own, 1);
+    HANDLE spline = vzBlockGetFirstEnt(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL));
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(vzPropGetFloat(spline, VZ_PROP_ENT_XMIN), 0);
+    EXPECT_EQ(vzPropGetFloat(spline, VZ_PROP_ENT_XMAX), kControls - 1);
 }
 
 }  // namespace dxf_spline_roundtrip_test
