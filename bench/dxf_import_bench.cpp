@@ -21,6 +21,7 @@
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 #include "plugins/dxf/dxf_block_files.h"
+#include "plugins/dxf/dxf_spline_files.h"
 #include "plugins/dxf/dxf_table_files.h"
 
 namespace dxf_import_bench {
@@ -263,5 +264,42 @@ void BM_DxfImportTables(benchmark::State& state) {
     state.counters["dimstyles"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_DIMSTYLE));
 }
 BENCHMARK(BM_DxfImportTables)->Arg(10000)->Arg(40000)->ArgName("records")->Unit(benchmark::kMillisecond);
+
+// A file of one long planar cubic spline, a digitised contour, which comes in as the polyline along its curve
+// (more segments than the engine draws of its own Bezier curve). The cost must grow linearly with the control
+// points.
+void BM_DxfImportLongSpline(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    HANDLE drawing = TimeImportOf(state, dxf_spline_files::LongSplineText(count), "vz_dxf_spline_bench_", count);
+    HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+    state.counters["entities"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
+}
+BENCHMARK(BM_DxfImportLongSpline)->Arg(50000)->Arg(200000)->ArgName("controls")->Unit(benchmark::kMillisecond);
+
+// The engine's Bezier curve built through its exports as the import builds one: each vertex added, then given
+// its incoming handle and the vertex before it its outgoing one. The cost must grow linearly with the
+// vertices.
+void BM_DxfBezierThroughExports(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+        state.ResumeTiming();
+        HANDLE curve = vzBlockAddBezier(model);
+        HANDLE previous = vzBezierAddVer(curve, nullptr, 0.0, 0.0);
+        for (int64_t i = 1; i < count; ++i) {
+            const double x = static_cast<double>(i);
+            HANDLE vertex = vzBezierAddVer(curve, nullptr, x, static_cast<double>(i % 2));
+            vzBezierSetVerPrm(curve, previous, 1, x - 0.7, 3.0);
+            vzBezierSetVerPrm(curve, vertex, 0, x - 0.3, 3.0);
+            previous = vertex;
+        }
+        vzBezierEnd(curve);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DxfBezierThroughExports)->Arg(50000)->Arg(200000)->ArgName("vertices")->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench

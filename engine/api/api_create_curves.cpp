@@ -20,13 +20,11 @@
 
 namespace {
 
-// A vertex of the curve's own list, found by address (the handle is compared, never read), or null.
+// A live vertex of this curve, or null (a vertex of another curve is refused). The curve's list holds every
+// live vertex the curve owns, so no search through it is needed.
 VzBezVertex* BezierVertexOf(const VzDbBezier& curve, HANDLE hVer) {
-    for (VzBezVertex* v = curve.FirstVertex(); v; v = v->Next()) {
-        if (v == hVer)
-            return v;
-    }
-    return nullptr;
+    auto* v = static_cast<VzBezVertex*>(AsTaggedObject(hVer, VzLiveKind::Vertex, VzBezVertex::kTag));
+    return v && v->owner == &curve ? v : nullptr;
 }
 
 VzDbMline* AsMline(HANDLE h) { return static_cast<VzDbMline*>(AsEntityOfType(h, kEntTypeMline)); }

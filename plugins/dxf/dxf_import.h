@@ -71,6 +71,11 @@ DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoi
 // next, and its points as BezierSplinePoints gives them; a cubic B-spline (no chain) when there is no segment.
 DxfSplineForm BezierChainPoints(const std::vector<DxfPoint>& segments, std::vector<DxfPoint>* points);
 
+// Whether a spline's knots are those of a chain of cubic Bezier segments, one for every four control points:
+// clamped ends and every inner knot four times over, the four equal within the file's knot tolerance and each
+// four apart from the next by more than it. Only then are the control points the chain's own.
+bool HasBezierChainKnots(const CDxfEntSpline& record);
+
 // The chain of cubic Bezier segments, four points each, that is the curve of a spline of degree 3 that is not
 // rational: the curve of its knots or, when they do not fit its control points, of the clamped evenly spaced
 // ones. Segments that do not meet are joined by a straight one. Empty for another degree or fewer than four

@@ -73,8 +73,8 @@ private:
     void ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block);
     void ConvertPolyline(const CDxfEntPolyline& r, Handle block);
     void ConvertSpline(const CDxfEntSpline& r, Handle block);
-    // A spline as a polyline through points of its curve, each with its z.
-    void ConvertSplineCurve(const CDxfEntSpline& r, Handle block);
+    // A spline as a polyline through points of its curve (SplineCurve), each with its z.
+    void ConvertSplineCurve(const CDxfEntSpline& r, const DxfSplineCurve& curve, Handle block);
     void ConvertInsert(const CDxfEntInsert& r, Handle block);
     // The attribute of the file on the new reference: the reference's attribute of that tag when it has one
     // that no earlier attribute of the file took (`fromFile`), else a new one. The attribute, or null.

@@ -151,18 +151,35 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
 void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
     if (r.m_ctrlPoints.empty())
         return;
-    // A planar cubic spline that is not rational is a chain of cubic Bezier segments, as the file writes it or
-    // as its knots make it: the engine's Bezier curve, which stays editable as one, or a polyline when every
-    // segment is straight. Any other spline becomes the curve it defines, drawn as points.
+    // A planar cubic spline that is not rational is a chain of cubic Bezier segments, as the file writes it
+    // (the knots of a chain and its segments meeting) or as its knots make it: the engine's Bezier curve, which
+    // stays editable as one, or a polyline when every segment is straight. Any other spline becomes the curve
+    // it defines, drawn as points.
     std::vector<DxfPoint> points;
     DxfSplineForm form = DxfSplineForm::kBSpline;
     if (r.m_flagBits[3] && r.m_degree == 3 && !HasWeights(r)) {
-        form = BezierSplinePoints(r, &points);
+        if (HasBezierChainKnots(r))
+            form = BezierSplinePoints(r, &points);
         if (form == DxfSplineForm::kBSpline)
             form = BezierChainPoints(SplineBezierSegments(r), &points);
     }
+    if (form == DxfSplineForm::kBezier) {
+        // The engine draws its Bezier curve as one run of fewer than 64,000 points, up to 50 for each segment:
+        // a longer chain would be neither drawn nor saved, and comes in as the polyline along its curve. The
+        // engine's Bezier curve is never closed: a closed spline whose curve ends where it starts keeps its
+        // mark as the closed polyline along its curve.
+        constexpr size_t kMaxBezierSegments = 1200;
+        const bool tooLong = (points.size() - 1) / 3 > kMaxBezierSegments;
+        if (tooLong || r.m_flagBits[0]) {
+            const DxfSplineCurve curve = SplineCurve(r);
+            if (tooLong || curve.closed) {
+                ConvertSplineCurve(r, curve, block);
+                return;
+            }
+        }
+    }
     if (form == DxfSplineForm::kBSpline) {
-        ConvertSplineCurve(r, block);
+        ConvertSplineCurve(r, SplineCurve(r), block);
         return;
     }
     if (form == DxfSplineForm::kBezier) {
@@ -201,8 +218,7 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
     vz_.plineEnd(e);
 }
 
-void DxfImporter::ConvertSplineCurve(const CDxfEntSpline& r, Handle block) {
-    const DxfSplineCurve curve = SplineCurve(r);
+void DxfImporter::ConvertSplineCurve(const CDxfEntSpline& r, const DxfSplineCurve& curve, Handle block) {
     Handle e = vz_.blockAddPolyline(block, 0, curve.closed ? 1 : 0, 0);
     if (!e)
         return;

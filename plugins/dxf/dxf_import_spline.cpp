@@ -14,6 +14,24 @@ bool HasWeights(const CDxfEntSpline& record) {
     return std::any_of(record.m_weights.begin(), record.m_weights.end(), [](double w) { return w != 1.0; });
 }
 
+bool HasBezierChainKnots(const CDxfEntSpline& record) {
+    const std::vector<double>& knots = record.m_knots;
+    const size_t n = record.m_ctrlPoints.size();
+    if (n == 0 || n % 4 != 0 || knots.size() != n + 4)
+        return false;
+    // A tolerance that is no distance counts as the format's default.
+    const double tolerance = std::isfinite(record.m_knotTol) && record.m_knotTol >= 0.0 ? record.m_knotTol : 1e-7;
+    for (size_t k = 0; k < knots.size(); k += 4) {
+        const double first = knots[k];
+        for (size_t j = k + 1; j < k + 4; ++j)
+            if (!(knots[j] >= first && knots[j] - first <= tolerance))
+                return false;
+        if (k > 0 && !(first - knots[k - 1] > tolerance))
+            return false;
+    }
+    return true;
+}
+
 std::vector<DxfPoint> SplineBezierSegments(const CDxfEntSpline& record) {
     constexpr int kCubic = 3;
     const std::vector<DxfPoint>& controls = record.m_ctrlPoints;

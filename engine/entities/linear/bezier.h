@@ -8,6 +8,7 @@
 #include "database/entity.h"
 #include "database/geom_overflow.h"
 #include "foundation/geometry/ge_point.h"
+#include "foundation/live_registry.h"
 #include "foundation/qy_list.h"
 
 class CUndoPlineVer;
@@ -50,6 +51,10 @@ public:
     VzBezVertex* Next() const { return static_cast<VzBezVertex*>(GetNextItem()); }
     VzBezVertex* Prev() const { return static_cast<VzBezVertex*>(GetPrevItem()); }
     static bool IsBezVertexHandle(const CQyObject* object) { return object && object->tag == kTag; }
+
+    // Registers the vertex as live for its whole lifetime, so that a vertex handle coming back from a host
+    // is recognised (or refused once the vertex is deleted) without a search through the curve's vertices.
+    VzLiveMark liveMark_{this, VzLiveKind::Vertex};
 
     const VzDbBezier* owner = nullptr;
     double x = 0.0;

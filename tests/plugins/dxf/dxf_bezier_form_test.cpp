@@ -1,14 +1,17 @@
 // The Bezier form of cubic B-splines as DXF files give them: each segment's points, evaluated as a Bezier
 // curve, lie on the B-spline that scipy evaluates from the same knots and control points
 // (dxf_spline_check.py), for knots that repeat, that already make segments, that are uneven, not clamped or
-// far from 0; values that make no curve give none.
+// far from 0; values that make no curve give none. And the knots that make a spline's control points its
+// chain of Bezier segments.
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "dxf_bspline.h"
 #include "dxf_fixture.h"
+#include "dxf_import.h"
 
 namespace dxf_bezier_form_test {
 
@@ -110,6 +113,49 @@ TEST_F(DxfBezierFormTest, ValuesThatMakeNoCurveGiveNone) {
     }
     std::vector<DxfBSplinePoint> out;
     EXPECT_FALSE(DxfBezierSegments(3, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 0}}, out)) << "fewer points than 4";
+}
+
+// A spline's control points are its chain of Bezier segments only when its knots say so: clamped ends and
+// each inner knot four times over, equal within the file's knot tolerance; counts alone do not make a chain.
+TEST_F(DxfBezierFormTest, OnlyTheKnotsOfAChainMakeOne) {
+    const std::vector<DxfPoint> eight = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {3, 0, 0}, {4, -1, 0}, {5, -1, 0}, {6, 0, 0}};
+    const std::vector<DxfPoint> four(eight.begin(), eight.begin() + 4);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::vector<DxfPoint> controls;
+        std::vector<double> knots;
+        double tolerance;
+        bool chain;
+    } cases[] = {
+        {"one segment", four, {0, 0, 0, 0, 1, 1, 1, 1}, 1e-7, true},
+        {"two segments", eight, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}, 1e-7, true},
+        {"far from 0, uneven", eight, {5, 5, 5, 5, 5.25, 5.25, 5.25, 5.25, 9, 9, 9, 9}, 1e-7, true},
+        {"within the tolerance", eight, {0, 0, 0, 1e-9, 1, 1, 1 + 1e-9, 1 + 1e-9, 2, 2, 2, 2}, 1e-7, true},
+        {"beyond the tolerance", eight, {0, 0, 0, 0, 1, 1, 1 + 1e-6, 1 + 1e-6, 2, 2, 2, 2}, 1e-7, false},
+        {"within a looser tolerance", eight, {0, 0, 0, 0, 1, 1, 1 + 1e-6, 1 + 1e-6, 2, 2, 2, 2}, 1e-5, true},
+        {"no usable tolerance: the default", eight, {0, 0, 0, 0, 1, 1, 1 + 1e-9, 1 + 1e-9, 2, 2, 2, 2}, nan, true},
+        {"a negative tolerance: the default", eight, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}, -1, true},
+        {"unclamped", four, {0, 1, 2, 3, 4, 5, 6, 7}, 1e-7, false},
+        {"clamped, even", eight, {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}, 1e-7, false},
+        {"a tolerance that takes in every knot", four, {0, 1, 2, 3, 4, 5, 6, 7}, 100, false},
+        {"a knot eight times", eight, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2}, 1e-7, false},
+        {"knots going down", eight, {0, 0, 0, 0, 1, 1, 1, 0.5, 2, 2, 2, 2}, 1e-7, false},
+        {"a knot that is no number", eight, {0, 0, 0, 0, 1, 1, nan, 1, 2, 2, 2, 2}, 1e-7, false},
+        {"a knot too few", eight, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2}, 1e-7, false},
+        {"five points", {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, 0, 0}}, {0, 0, 0, 0, 1, 1, 1, 1, 2}, 1e-7, false},
+    };
+    for (const auto& c : cases) {
+        CDxfEntSpline spline;
+        spline.m_ctrlPoints = c.controls;
+        spline.m_ctrlCount = static_cast<uint32_t>(c.controls.size());
+        spline.m_knots = c.knots;
+        spline.m_knotCount = static_cast<uint32_t>(c.knots.size());
+        spline.m_knotTol = c.tolerance;
+        spline.m_degree = 3;
+        spline.m_flagBits[3] = true;
+        EXPECT_EQ(HasBezierChainKnots(spline), c.chain) << c.what;
+    }
 }
 
 }  // namespace dxf_bezier_form_test

@@ -5,15 +5,20 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
                                                 curve of its own for (degrees 2 and 5, a 3D one, a rational
                                                 one) and planar cubics it draws as its own curves (clamped
                                                 with even and uneven knots, unclamped, periodic)
+    dxf_spline_check.py knots FILE              writes a small release 2000 file of planar cubics whose
+                                                counts are those of a chain of Bezier segments (4k control
+                                                points, 4k + 4 knots) but whose knots are not, beside true
+                                                chains, and closed ones
     dxf_spline_check.py compare ORIGINAL EXPORT [DRAWN]
                                                 for each SPLINE of the original (model space and blocks):
-        SPLINE handle kind count controls deviation size own drawn
+        SPLINE handle kind count controls deviation size own drawn closed closedexport
             kind and count: the export's entity of that handle and its vertices ('-' and 0 when there is none);
             deviation: the larger of the farthest export vertex from the curve and the farthest point of the
             curve from the export's polyline, in three dimensions; size: the largest side of the control
             points' box; own: 1 for a planar cubic that is not rational, else 0; drawn: the same deviation,
             seen from above, of the points of that handle in DRAWN (rows 'handle x y', tab-separated), inf
-            when there are none
+            when there are none; closed: 1 when the spline is marked closed and its curve ends where it
+            starts, else 0; closedexport: 1 when the export's entity is marked closed, else 0
         VTX handle x y z        each vertex of that entity
     dxf_spline_check.py bezier FILE             for each case of FILE (rows 'CASE name', 'KNOTS k...', 'CTRL x y
                                                 z' and 'AT u x y z', tab-separated: a cubic B-spline and points
@@ -88,11 +93,13 @@ def distances(points, chain, step):
     return np.linalg.norm(offset - t[:, :, None] * ad, axis=2).min(axis=1)
 
 
-def exported_chains(path, handles):
+def exported_chains(path, handles, closed=None):
     """The points of the LINE, LWPOLYLINE and POLYLINE entities of those handles in the file, as ezdxf's tag
-    reader reads them (the whole document is not needed): a closed polyline ends on its start again."""
+    reader reads them (the whole document is not needed): a closed polyline ends on its start again. With
+    them the entities' kinds, and in `closed` when given whether each polyline is marked closed."""
     chains = {}
     kinds = {}
+    closed = {} if closed is None else closed
     entity = None  # the type, handle, flags, elevation and points of the entity being read
     polyline = None  # the POLYLINE whose vertices follow
 
@@ -111,6 +118,7 @@ def exported_chains(path, handles):
                     points.append(points[0])
                 chains[polyline['handle']] = points
                 kinds[polyline['handle']] = 'POLYLINE'
+                closed[polyline['handle']] = bool(polyline['flags'] & 1)
             polyline = None
         elif e['handle'] in handles and e['type'] == 'LINE':
             chains[e['handle']] = [e['at'][10], e['at'][11]]
@@ -121,6 +129,7 @@ def exported_chains(path, handles):
                 points.append(points[0])
             chains[e['handle']] = points
             kinds[e['handle']] = 'LWPOLYLINE'
+            closed[e['handle']] = bool(e['flags'] & 1)
         elif e['handle'] in handles:
             chains[e['handle']] = []
             kinds[e['handle']] = e['type']
@@ -154,7 +163,8 @@ def compare(original, export, drawn_file=None):
     splines = [e for e in source.entitydb.values()
                if e.dxftype() == 'SPLINE' and e.is_alive and len(e.control_points) > 0]
     handles = {spline.dxf.handle.upper() for spline in splines}
-    chains, kinds = exported_chains(export, handles)
+    closed = {}
+    chains, kinds = exported_chains(export, handles, closed)
     drawn = {}
     for row in read_rows(drawn_file) if drawn_file else []:
         if row[0] in handles:
@@ -176,8 +186,10 @@ def compare(original, export, drawn_file=None):
             seen = np.array(drawn[handle], dtype=float)
             flat = curve[:, :2]
             drawn_deviation = float(max(distances(seen, flat, step).max(), distances(flat, seen, step).max()))
+        closes = bool(spline.dxf.flags & 1) and float(np.abs(curve[0] - curve[-1]).max()) <= max(1e-7, 1e-9 * size)
         out.append(['SPLINE', handle, kind, str(len(points)), str(len(controls)), repr(deviation), repr(size),
-                    '1' if is_own(spline) else '0', repr(drawn_deviation)])
+                    '1' if is_own(spline) else '0', repr(drawn_deviation), '1' if closes else '0',
+                    '1' if closed.get(handle, False) else '0'])
         for p in points:
             out.append(['VTX', handle] + [repr(float(c)) for c in p])
     sys.stdout.write(''.join('\t'.join(fields) + '\n' for fields in out))
@@ -223,6 +235,39 @@ def make(path):
     doc.saveas(path)
 
 
+def planar_cubic(msp, controls, knots, flags=0):
+    spline = msp.add_spline()
+    spline.control_points = controls
+    spline.knots = knots
+    spline.dxf.degree = 3
+    spline.dxf.flags = 8 | flags
+    return spline
+
+
+def knots(path):
+    """Planar cubics of 4k control points and 4k + 4 knots: chains of Bezier segments by their knots, and
+    curves whose knots say otherwise."""
+    doc = ezdxf.new('R2000')
+    msp = doc.modelspace()
+    # Unclamped even knots: the curve runs from (10, 8.33) to (20, 8.33), not from the first control point
+    # to the last.
+    planar_cubic(msp, [(0, 0), (10, 10), (20, 10), (30, 0)], list(range(8)))
+    # Clamped even knots, the fourth and fifth points equal (a corner of the control polygon, not a joint).
+    planar_cubic(msp, [(40, 0), (44, 10), (50, 12), (55, 4), (55, 4), (60, -6), (66, 2), (70, 10)],
+                 [0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5])
+    # Chains: each inner knot four times, exactly and within the knot tolerance.
+    chain = [(80, 0), (82, 8), (88, 8), (90, 0), (90, 0), (92, -8), (98, -8), (100, 0)]
+    planar_cubic(msp, chain, [0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2])
+    planar_cubic(msp, [(x, y + 20) for x, y in chain], [0, 0, 0, 0, 1, 1, 1 + 1e-12, 1 + 1e-12, 2, 2, 2, 2 + 1e-12])
+    # Closed: a periodic ring of even knots, its first three control points again at its end (eight points
+    # and twelve knots, the counts of a chain), and a closed chain ending where it starts.
+    ring = [(0, -40), (10, -30), (20, -40), (16, -52), (4, -54)]
+    planar_cubic(msp, ring + ring[:3], list(range(12)), flags=2 | 1)
+    loop = [(40, -40), (44, -30), (56, -30), (60, -40), (60, -40), (56, -50), (44, -50), (40, -40)]
+    planar_cubic(msp, loop, [0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2], flags=1)
+    doc.saveas(path)
+
+
 def bezier(path):
     """Points said to lie on cubic B-splines, against scipy's evaluation of each."""
     cases = []
@@ -251,6 +296,8 @@ def bezier(path):
 if __name__ == '__main__':
     if sys.argv[1] == 'make':
         make(sys.argv[2])
+    elif sys.argv[1] == 'knots':
+        knots(sys.argv[2])
     elif sys.argv[1] == 'bezier':
         bezier(sys.argv[2])
     else:

@@ -95,6 +95,38 @@ TEST_F(CreateMoreTest, BezierIsAnnouncedByItsEnd) {
     EXPECT_NEAR(F(bz, VZ_PROP_ENT_XMAX), 10, 1e-9);
 }
 
+// A vertex handle is taken only by the curve that holds the vertex: a vertex of another curve, a polyline
+// vertex and a vertex of a curve since freed are refused.
+TEST_F(CreateMoreTest, BezierVertexHandlesBelongToTheirCurve) {
+    HANDLE bz = vzBlockAddBezier(model);
+    HANDLE other = vzBlockAddBezier(model);
+    HANDLE pline = vzBlockAddPolyline(model, 0, 0, 0);
+    ASSERT_NE(bz, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(pline, nullptr);
+    HANDLE v = vzBezierAddVer(bz, nullptr, 0, 0);
+    HANDLE w = vzBezierAddVer(other, nullptr, 5, 0);
+    HANDLE p = vzPlineAddVer(pline, nullptr, 1, 1);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(vzBezierSetVerPrm(bz, v, 1, 0, 5), 1);
+    EXPECT_EQ(vzBezierSetVerPrm(bz, w, 1, 0, 5), 0);
+    EXPECT_EQ(vzBezierSetVerPrm(bz, p, 1, 0, 5), 0);
+    EXPECT_EQ(vzBezierAddVer(bz, w, 1, 1), nullptr);
+    EXPECT_EQ(vzBezierAddVer(bz, p, 1, 1), nullptr);
+    EXPECT_EQ(vzPlineAddVer(pline, v, 1, 1), nullptr);
+    EXPECT_EQ(vzBezierSetVerPrm(other, w, 0, 5, 5), 1);
+    EXPECT_EQ(vzBezierEnd(bz), 1);
+    EXPECT_EQ(vzBezierEnd(other), 1);
+    vzDrwNew(drawing, nullptr, nullptr);
+    HANDLE again = vzBlockAddBezier(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(vzBezierSetVerPrm(again, v, 1, 0, 5), 0);
+    EXPECT_EQ(vzBezierAddVer(again, w, 1, 1), nullptr);
+    EXPECT_EQ(vzBezierEnd(again), 1);
+}
+
 TEST_F(CreateMoreTest, MultilineAndRoadPlanAreUnrecordedEmptyEntities) {
     HANDLE ml = vzBlockAddMline(model, 5, 1);
     ASSERT_NE(ml, nullptr);
