@@ -1,5 +1,6 @@
 // Points, drawing, extents and measures, picking and grips of the Bezier curve: the view's hot path. The
 // points go into the geometry library's shared point buffer; nothing here allocates.
+#include <algorithm>
 #include <cmath>
 
 #include "database/block.h"
@@ -67,7 +68,12 @@ size_t VzDbBezier::ComputePoints(const TransformLink* chain, int32_t requested, 
 // ---- drawing ----
 
 void VzDbBezier::Draw(VzDrawBuffer& buffer) {
-    const size_t n = ComputePoints(buffer.chain, buffer.segmentCount, buffer.scale);
+    // A curve of more points than the buffer has room for is drawn cut short, as a polyline's vertex list
+    // is, rather than not at all: its points stop where the shared point buffer stops, at the buffer's own
+    // capacity, so that a long curve would otherwise always be refused whole.
+    const uint64_t room = buffer.pointCount < buffer.pointCapacity ? buffer.pointCapacity - buffer.pointCount - 1 : 0;
+    const size_t n = static_cast<size_t>(
+        std::min<uint64_t>(ComputePoints(buffer.chain, buffer.segmentCount, buffer.scale), room));
     if (n < 2)
         return;
     const uint64_t first = buffer.pointCount;

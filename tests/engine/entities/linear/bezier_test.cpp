@@ -215,13 +215,35 @@ TEST_F(BezierTest, TheSharedPointBufferIsNeverWrittenPastItsCapacity) {
         EXPECT_EQ(ge.SharedPointBuffer[i].x, guard.x) << i;
         EXPECT_EQ(ge.SharedPointBuffer[i].y, guard.y) << i;
     }
-    // A draw buffer too small for the points takes none of them.
+    // A draw buffer too small for the points takes the curve cut short: its first points, in one run.
     VzDrawBuffer small;
     small.Allocate(50, 5);
     small.segmentCount = 10;
     many->Draw(small);
-    EXPECT_EQ(small.pointCount, 0u);
-    EXPECT_EQ(small.runCount, 0u);
+    ASSERT_EQ(small.runCount, 1u);
+    ASSERT_EQ(small.pointCount, 49u);
+    many->ComputePoints(nullptr, 10, 0.0);
+    for (size_t i = 0; i < small.pointCount; ++i) {
+        EXPECT_EQ(small.points[i].x, ge.SharedPointBuffer[i].x) << i;
+        EXPECT_EQ(small.points[i].y, ge.SharedPointBuffer[i].y) << i;
+    }
+}
+
+TEST_F(BezierTest, ACurveLongerThanTheDrawBufferIsDrawnCutShortNotLost) {
+    // 20,000 cubic segments give far more points than a view's buffer holds: the curve is drawn (and so
+    // measured, boxed and exported) as far as the buffer goes, where it used to be refused whole.
+    VzDbBezier* longCurve = model->NewBezier();
+    for (int i = 0; i < 20000; ++i)
+        longCurve->AddVertex(CGePoint{double(i), double(i % 2)}, 0.3, pi, 0.3, 0.0);
+    longCurve->Update();
+    EXPECT_GT(longCurve->Length(), 1000.0);
+    VzDrawBuffer view;
+    view.Allocate(0, 0);
+    view.segmentCount = 50;
+    longCurve->Draw(view);
+    ASSERT_EQ(view.runCount, 1u);
+    EXPECT_EQ(view.pointCount, view.pointCapacity - 1);
+    EXPECT_EQ(view.points[0].x, 0.0);
 }
 
 // ---- transforms ----
