@@ -68,4 +68,30 @@ void BM_DxfWriteLinesToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfWriteLinesToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A solid hatch whose boundary is a comb of n points, the tips of its teeth each at a height of their own,
+// written into memory: its filled area goes in as SOLID pieces (n and 4n points).
+void BM_DxfWriteSolidHatchComb(benchmark::State& state) {
+    const VzEngineCalls engine = LinkedEngine();
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[state.range(0)];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+        HANDLE hatch = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        vzHatchBoundStart(hatch);
+        for (int64_t i = 0; i + 1 < state.range(0); ++i)
+            vzHatchBoundPoint(hatch, static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0);
+        vzHatchBoundPoint(hatch, static_cast<double>(state.range(0)), -50.0);
+        vzHatchBoundEndLoop(hatch);
+        vzHatchBoundEnd(hatch);
+    }
+    for (auto _ : state) {
+        DxfOutput out(nullptr, 10);
+        WriteDxf(engine, drawing, out);
+        benchmark::DoNotOptimize(out.Buffered().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfWriteSolidHatchComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 }  // namespace dxf_write_bench
