@@ -1,6 +1,6 @@
 """The filled areas of DXF files as ezdxf reads them and shapely measures them: SOLID and TRACE records (corners
-1, 2, 4, 3) and solid HATCH records (their boundary paths filled by the even-odd rule), alone or drawn by
-the INSERT and DIMENSION records that place blocks holding them (at any depth).
+1, 2, 4, 3, in the drawing's coordinates) and solid HATCH records (their boundary paths filled by the even-odd
+rule), alone or drawn by the INSERT and DIMENSION records that place blocks holding them (at any depth).
 
     dxf_fill_area.py FILE...
 
@@ -60,8 +60,8 @@ def fill_of(entity):
     """The region one entity fills itself; None for an entity that fills nothing."""
     kind = entity.dxftype()
     if kind in ('SOLID', 'TRACE'):
-        v = entity.vertices()
-        corners = [(p.x, p.y) for p in v]
+        # In the drawing's coordinates: a record may lie in a mirrored plane (extrusion 0, 0, -1).
+        corners = [(p.x, p.y) for p in entity.wcs_vertices()]
         if len(corners) == 4 and corners[2] == corners[3]:
             corners = corners[:3]
         return even_odd([corners])

@@ -94,7 +94,7 @@ protected:
 
 // Solid hatches of hard boundaries (a comb of teeth ending at heights of their own, a hole, an outline
 // touching or crossing itself, sides on each other, a spike, repeated points), SOLIDs of three and four
-// corners (a bow tie among them), a TRACE and a block of a SOLID placed twice: after one, two and three
+// corners (a bow tie among them, and one in a mirrored plane), a TRACE and a block of a SOLID placed twice: after one, two and three
 // round trips each fill covers the area it covers in the original, under its handle, and the file as a
 // whole fills the same area; from the first trip on, the drawing opened again holds as many entities.
 TEST_F(DxfFillRoundTripTest, FillsOfHardShapesSurviveEveryRoundTrip) {
@@ -118,8 +118,8 @@ TEST_F(DxfFillRoundTripTest, FillsOfHardShapesSurviveEveryRoundTrip) {
         EXPECT_LT(m.apart[i - 1].first, 1e-6 * total);
         EXPECT_LT(m.apart[i - 1].second, 1e-6 * total);
     }
-    // 7 hatches, 3 SOLIDs, a TRACE and two references.
-    ASSERT_EQ(m.fills.size(), 13u);
+    // 7 hatches, 4 SOLIDs, a TRACE and two references.
+    ASSERT_EQ(m.fills.size(), 14u);
     for (const Fill& f : m.fills) {
         SCOPED_TRACE(f.handle + " " + f.kind);
         for (double area : f.areas)
@@ -224,9 +224,10 @@ TEST_F(DxfFillRoundTripTest, EveryFilledKindKeepsItsFill) {
     EXPECT_EQ(Report(), u"Non écrit dans le fichier DXF : 1 hachure de motif inconnu (sans aucun trait).");
 }
 
-// The real files' SOLIDs (all in blocks here: arrows, marks) and solid hatches: after a second round trip
-// the file fills the area the first filled, entity by entity, and the drawing opened again holds as many
-// entities as after the first; a SOLID of the model space keeps the area it has in the original.
+// The real files' SOLIDs (all in blocks here: arrows, marks) and solid hatches: after one round trip the
+// file fills the area the original fills (but for the chords of the hatches' arcs); after a second, the area
+// the first filled, entity by entity, and the drawing opened again holds as many entities as after the
+// first.
 TEST_F(DxfFillRoundTripTest, RealFilesKeepTheirFillsThroughTwoRoundTrips) {
     const fs::path real = fs::path(kVzTestSourceDir).parent_path() / "shared" / "data" / "dxf-real";
     for (const char* file : {"qcad_entities_utf8.dxf", "dxfparser_cw750_details.dxf"}) {
@@ -246,6 +247,9 @@ TEST_F(DxfFillRoundTripTest, RealFilesKeepTheirFillsThroughTwoRoundTrips) {
         }
         const double area = m.fileAreas[1];
         EXPECT_GT(area, 0.0);
+        // The first trip: the original's fills where they were (the hatches' arcs drawn as chords).
+        EXPECT_NEAR(area, m.fileAreas[0], 1e-3 * area);
+        EXPECT_LT(m.apart[0].first + m.apart[0].second, 1e-3 * area);
         EXPECT_NEAR(m.fileAreas[2], area, 1e-6 * area);
         EXPECT_LT(m.apart[1].first, 1e-6 * area);
         EXPECT_LT(m.apart[1].second, 1e-6 * area);

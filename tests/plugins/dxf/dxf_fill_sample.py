@@ -1,6 +1,6 @@
 """Writes with ezdxf a DXF file of filled areas that are hard to cut into pieces: solid hatches of concave,
 self-touching, holed, self-crossing and degenerate boundaries and of a comb whose teeth all end at heights
-of their own, SOLID records of three and four corners (one of them crossed, a bow tie), a TRACE, and a block
+of their own, SOLID records of three and four corners (one of them crossed, a bow tie, one in a mirrored plane), a TRACE, and a block
 holding a SOLID placed twice.
 
     dxf_fill_sample.py VERSION OUT
@@ -44,6 +44,8 @@ def main():
     msp.add_solid([(10, 40), (14, 40), (12, 44)], dxfattribs={'color': 2})
     msp.add_solid([(20, 40), (24, 40), (24, 44), (20, 44)], dxfattribs={'color': 3})  # a bow tie
     msp.add_trace([(30, 40), (34, 40), (30, 42), (34, 43)], dxfattribs={'color': 4})
+    # In a mirrored plane: the drawing has it at x -60 to -64.
+    msp.add_solid([(60, 40), (64, 40), (60, 44)], dxfattribs={'color': 5, 'extrusion': (0, 0, -1)})
     arrow = doc.blocks.new('ARROW')
     arrow.add_solid([(0, 0), (3, 0.5), (3, -0.5)])
     arrow.add_line((3, 0), (8, 0))
