@@ -772,11 +772,16 @@ private:
                 report_.Add(DxfLeftOut::AttributeValue);
     }
 
-    // Whether the entity's fill goes into the file as SOLID pieces beside its outline: a fill the drawing
-    // shows, but for a polyline that is one SOLID (written as that SOLID alone) and a polyline with widths
-    // (the file draws the band its widths give, and the engine draws no more of it).
+    // Whether the file gets the entity's fill: a fill the drawing shows of the user's. The host's own filled
+    // elements (a translucent frame it lays over the picture it works on) keep their outlines only: the file's
+    // fills are opaque, and would hide the user's drawing.
+    bool WritesFill(void* e, int type) { return ShowsFill(e, type) && !Bool(e, VZ_PROP_ENT_NOERASE); }
+
+    // Whether the entity's fill goes into the file as SOLID pieces beside its outline: a fill the file gets,
+    // but for a polyline that is one SOLID (written as that SOLID alone) and a polyline with widths (the
+    // file draws the band its widths give, and the engine draws no more of it).
     bool WritesFillApart(void* e, int type) {
-        if (!ShowsFill(e, type) || IsSolidShape(e, type))
+        if (!WritesFill(e, type) || IsSolidShape(e, type))
             return false;
         return type != VZ_ENT_POLYLINE || !HasWidths(e);
     }
@@ -794,7 +799,7 @@ private:
     // that SOLID, its edges being those of the area, so that a SOLID read from a file goes out as one again,
     // however many times the drawing travels.
     bool IsSolidShape(void* e, int type) {
-        if (type != VZ_ENT_POLYLINE || !ShowsFill(e, type) || vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 ||
+        if (type != VZ_ENT_POLYLINE || !WritesFill(e, type) || vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 ||
             Float(e, VZ_PROP_PLINE_W) != 0.0)
             return false;
         const int n = vz_.propGetInt(e, VZ_PROP_PLINE_NVERS);

@@ -544,9 +544,10 @@ TEST_F(DxfPluginTest, TheReportLeavesOutWhatTheHostProtects) {
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 1), 1);
     }
-    // The surface, the frame and the circle are written, each frame and circle with the INSERT of its fill;
-    // the construction line cannot be.
-    EXPECT_EQ(report(5), u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).");
+    // The surface, the frame and the circle are written, the host's frame and circle by their outlines only
+    // (the file's fills are opaque: the host's translucent frame would hide the drawing); the construction
+    // line cannot be. Unprotected, the frame and the circle are the user's: each with the INSERT of its fill.
+    EXPECT_EQ(report(3), u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).");
     for (HANDLE e : own)
         ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 0), 1);
     EXPECT_EQ(report(5), u"Non écrit dans le fichier DXF : 1 ligne de construction, 1 remplissage (seul son "
