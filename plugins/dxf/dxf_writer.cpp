@@ -425,15 +425,15 @@ private:
         }
         // The fill of a filled entity, apart from its outline.
         if (WritesFillApart(e, type))
-            if (std::string block = WriteFillBlock(e, ClosedLoops(DrawnChains(vz_, e))); !block.empty())
+            if (std::string block = WriteFillBlock(e, ClosedLoops(DrawnChains(vz_, e)), FillColor(e)); !block.empty())
                 fillBlocks_[e] = std::move(block);
     }
 
     // The area the loops enclose (by the even-odd rule, as views fill a hatch's loops and a filled outline) as
     // SOLID pieces in an anonymous block of their own, named "*X" as release 10 files name the blocks of
-    // hatches, on the entity's layer, in its linetype and colour; the block's name, empty when the area has
-    // no piece.
-    std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops) {
+    // hatches, on the entity's layer, in its linetype and in its colour or `color`; the block's name, empty
+    // when the area has no piece.
+    std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops, int color = kEntityColor) {
         if (loops.empty())
             return {};
         const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops);
@@ -443,7 +443,7 @@ private:
         const double z = Float(e, VZ_PROP_ENT_Z);
         for (const CGeTrapezoid& t : pieces) {
             const CGePoint corners[4] = {{t.bottomLeft, t.bottom}, {t.bottomRight, t.bottom}, {t.topLeft, t.top}, {t.topRight, t.top}};
-            WriteSolid(e, corners, z, false);
+            WriteSolid(e, corners, z, false, color);
         }
         CloseAnonymousBlock();
         return name;
@@ -508,8 +508,8 @@ private:
 
     // A SOLID of the entity: its third and fourth corners follow the second side's ends (a triangle has the
     // last two equal); with the entity's handle (`own`), or the next free one as a piece of its fill.
-    void WriteSolid(void* e, const CGePoint (&corners)[4], double z, bool own) {
-        EntityHeader(e, "SOLID", own);
+    void WriteSolid(void* e, const CGePoint (&corners)[4], double z, bool own, int color = kEntityColor) {
+        EntityHeader(e, "SOLID", own, color);
         for (int i = 0; i < 4; ++i) {
             out_.Real(10 + i, corners[i].x);
             out_.Real(20 + i, corners[i].y);
@@ -701,8 +701,9 @@ private:
     // ---- records ----
 
     // The groups every entity record starts with: the entity's handle (`own`), or the next free one for a
-    // record that is a part of the entity's block; returns its layer's name.
-    const std::string& EntityHeader(void* e, const char* record, bool own = true) {
+    // record that is a part of the entity's block; in the entity's colour, or in `color` (a palette index, 0
+    // by block, 256 by layer) when given; returns its layer's name.
+    const std::string& EntityHeader(void* e, const char* record, bool own = true, int color = kEntityColor) {
         out_.Text(0, record);
         if (own)
             out_.Text(5, Str(e, VZ_PROP_ENT_ID, DxfTextKind::Handle));
@@ -713,11 +714,34 @@ private:
         const LinetypeInfo& lt = Linetype(vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE));
         if (!lt.byLayer)
             out_.Text(6, lt.name);
-        if (!Bool(e, VZ_PROP_ENT_COLORBYLAYER)) {
-            const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_COLOR);
-            out_.Int(62, vz_.colorGetIndex(color ? color : u"", 1));
-        }
+        if (color == kEntityColor)
+            color = EntityColor(e);
+        if (color != kByLayer)
+            out_.Int(62, color);
         return layer;
+    }
+
+    static constexpr int kEntityColor = -1;
+    static constexpr int kByLayer = 256;
+
+    // The entity's colour as the file gives it: a palette index (by-block 0, an RGB colour the nearest
+    // entry), 256 by layer.
+    int EntityColor(void* e) {
+        if (Bool(e, VZ_PROP_ENT_COLORBYLAYER))
+            return kByLayer;
+        const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_COLOR);
+        return vz_.colorGetIndex(color ? color : u"", 1);
+    }
+
+    // The colour the entity's fill is drawn in, as the file gives it; kEntityColor for the entity's own
+    // colour (a fill in the colour of its outline has no colour of its own to name).
+    int FillColor(void* e) {
+        if (Bool(e, VZ_PROP_ENT_FCOLORBYLAYER))
+            return kByLayer;
+        const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_FCOLOR);
+        if (!color || !*color)
+            return kEntityColor;
+        return vz_.colorGetIndex(color, 1);
     }
 
     void NextHandle() { out_.Text(5, LowerHex(counter_++)); }
@@ -795,12 +819,15 @@ private:
         return false;
     }
 
-    // A filled polyline of three or four straight sides in one plane is what a SOLID is: it is written as
-    // that SOLID, its edges being those of the area, so that a SOLID read from a file goes out as one again,
-    // however many times the drawing travels.
+    // A filled polyline of three or four straight sides in one plane, filled in the colour of its outline,
+    // is what a SOLID is: it is written as that SOLID, its edges being those of the area, so that a SOLID
+    // read from a file goes out as one again, however many times the drawing travels.
     bool IsSolidShape(void* e, int type) {
         if (type != VZ_ENT_POLYLINE || !WritesFill(e, type) || vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 ||
             Float(e, VZ_PROP_PLINE_W) != 0.0)
+            return false;
+        const int fill = FillColor(e);
+        if (fill != kEntityColor && fill != EntityColor(e))
             return false;
         const int n = vz_.propGetInt(e, VZ_PROP_PLINE_NVERS);
         if (n != 3 && n != 4)

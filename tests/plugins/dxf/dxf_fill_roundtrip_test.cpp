@@ -57,6 +57,12 @@ FillAreas MeasureFills(const std::vector<fs::path>& files) {
     return out;
 }
 
+// The entity's engine id, which the writer gives it as its handle.
+std::string IdOf(HANDLE e) {
+    const char16_t* id = vzPropGetStr(e, VZ_PROP_ENT_ID);
+    return ToUtf8(id ? id : u"");
+}
+
 class DxfFillRoundTripTest : public DxfTest {
 protected:
     std::u16string Report() {
@@ -185,7 +191,7 @@ TEST_F(DxfFillRoundTripTest, EveryFilledKindKeepsItsFill) {
     EXPECT_EQ(m.fileFills[0], 9);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string handle = ToUtf8(vzPropGetStr(c.entity, VZ_PROP_ENT_ID));
+        const std::string handle = IdOf(c.entity);
         const bool solid = std::string(c.what) == "triangle" || std::string(c.what) == "square";
         const auto own = std::find_if(m.fills.begin(), m.fills.end(), [&](const Fill& f) { return f.handle == handle; });
         EXPECT_EQ(own != m.fills.end(), solid);
@@ -222,6 +228,52 @@ TEST_F(DxfFillRoundTripTest, EveryFilledKindKeepsItsFill) {
     }
     Save();
     EXPECT_EQ(Report(), u"Non écrit dans le fichier DXF : 1 hachure de motif inconnu (sans aucun trait).");
+}
+
+// A fill keeps its colour: a filled square whose fill has a colour of its own goes in as its outline in its
+// colour and the block of its pieces in the fill's colour; filled in its outline's colour, as the SOLID it
+// is; by layer, as a SOLID by layer (no colour group).
+TEST_F(DxfFillRoundTripTest, FillsKeepTheirColour) {
+    auto square = [&](double x, int color, int fillColor) {
+        HANDLE pl = vzBlockAddPolyline(model, 0, 1, 1);
+        for (auto [dx, dy] : {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 3.0}, {0.0, 3.0}})
+            vzPlineAddVer(pl, nullptr, x + dx, dy);
+        vzPlineEnd(pl);
+        if (color > 0)
+            vzPropPutInt(pl, VZ_PROP_ENT_COLORI, color);
+        if (fillColor > 0)
+            vzPropPutInt(pl, VZ_PROP_ENT_FCOLORI, fillColor);
+        return pl;
+    };
+    HANDLE apart = square(0, 1, 3), same = square(10, 5, 5), byLayer = square(20, 0, 0);
+    ASSERT_TRUE(apart && same && byLayer);
+    const std::vector<Row> rows = SaveAndRead();
+    EXPECT_EQ(Report(), u"");
+    const std::vector<Row> model = RowsOf(rows, "ENT", "*MODEL");
+    const Row outline = Find(model, "ENT", kHandle, IdOf(apart));
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline[kType], "POLYLINE");
+    EXPECT_EQ(outline[kColor], "1");
+    size_t inserts = 0;
+    for (const Row& r : model) {
+        if (r[kType] != "INSERT")
+            continue;
+        ++inserts;
+        EXPECT_EQ(r[kColor], "1");
+        const std::vector<Row> pieces = RowsOf(rows, "ENT", r[kOwn]);
+        ASSERT_FALSE(pieces.empty());
+        for (const Row& p : pieces) {
+            EXPECT_EQ(p[kType], "SOLID");
+            EXPECT_EQ(p[kColor], "3");
+        }
+    }
+    EXPECT_EQ(inserts, 1u);
+    for (const auto& [e, color] : {std::pair{same, "5"}, {byLayer, "-"}}) {
+        const Row solid = Find(model, "ENT", kHandle, IdOf(e));
+        ASSERT_FALSE(solid.empty());
+        EXPECT_EQ(solid[kType], "SOLID");
+        EXPECT_EQ(solid[kColor], color);
+    }
 }
 
 // The real files' SOLIDs (all in blocks here: arrows, marks) and solid hatches: after one round trip the

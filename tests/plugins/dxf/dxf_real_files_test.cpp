@@ -88,11 +88,29 @@ EngineEntities EntitiesOf(HANDLE drawing) {
     return out;
 }
 
-// A filled closed polyline of three or four straight sides in one plane, without widths: one SOLID.
+// Whether the entity's fill has the colour of its outline, as the file gives colours (palette index, 256 by
+// layer); a fill colour without a text of its own is the outline's.
+bool FillInOutlineColor(HANDLE e) {
+    int fill = -1;
+    if (vzPropGetBool(e, VZ_PROP_ENT_FCOLORBYLAYER)) {
+        fill = 256;
+    } else {
+        const char16_t* text = vzPropGetStr(e, VZ_PROP_ENT_FCOLOR);
+        if (!text || !*text)
+            return true;
+        fill = vzColorGetIndex(text, 1);
+    }
+    const int outline = vzPropGetBool(e, VZ_PROP_ENT_COLORBYLAYER) ? 256 : vzColorGetIndex(vzPropGetStr(e, VZ_PROP_ENT_COLOR), 1);
+    return fill == outline;
+}
+
+// A filled closed polyline of three or four straight sides in one plane, without widths, filled in the
+// colour of its outline: one SOLID.
 bool IsSolidShape(HANDLE e) {
     const int n = vzPropGetInt(e, VZ_PROP_PLINE_NVERS);
     if (!vzPropGetBool(e, VZ_PROP_ENT_FILLED) || !vzPropGetBool(e, VZ_PROP_PLINE_CLOSED) || (n != 3 && n != 4) ||
-        vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0 || vzPropGetFloat(e, VZ_PROP_PLINE_W) != 0.0)
+        vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0 || vzPropGetFloat(e, VZ_PROP_PLINE_W) != 0.0 ||
+        !FillInOutlineColor(e))
         return false;
     HANDLE first = vzPlineGetFirstVer(e);
     for (HANDLE v = first; v; v = vzPlineGetNextVer(e, v))
