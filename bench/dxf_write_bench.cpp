@@ -68,4 +68,72 @@ void BM_DxfWriteLinesToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfWriteLinesToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A solid hatch whose boundary is a comb of n points, the tips of its teeth each at a height of their own,
+// written to a file as an export writes it: its filled area goes in as SOLID pieces (n and 4n points).
+void BM_DxfWriteSolidHatchComb(benchmark::State& state) {
+    const VzEngineCalls engine = LinkedEngine();
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[state.range(0)];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+        HANDLE hatch = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        vzHatchBoundStart(hatch);
+        for (int64_t i = 0; i + 1 < state.range(0); ++i)
+            vzHatchBoundPoint(hatch, static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0);
+        vzHatchBoundPoint(hatch, static_cast<double>(state.range(0)), -50.0);
+        vzHatchBoundEndLoop(hatch);
+        vzHatchBoundEnd(hatch);
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vz_dxf_hatch_bench_" + std::to_string(::getpid()) + ".dxf");
+    const std::u16string target = FromUtf8(path.string());
+    for (auto _ : state) {
+        if (!ExportDxfFile(engine, drawing, target, 10))
+            state.SkipWithError("the export failed");
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
+    std::filesystem::remove(path, ec);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfWriteSolidHatchComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A drawing of n filled surfaces, every other one a quadrilateral (written as one SOLID) and the others
+// concave hexagons (an outline and the block of its SOLID pieces), written to a file (n and 4n surfaces).
+void BM_DxfWriteFilledSurfaces(benchmark::State& state) {
+    const VzEngineCalls engine = LinkedEngine();
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[state.range(0)];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            const double x = static_cast<double>(i % 1000) * 12.0, y = static_cast<double>(i / 1000) * 12.0;
+            const double hexagon[][2] = {{0, 0}, {10, 0}, {10, 10}, {6, 4}, {4, 4}, {0, 10}};
+            const double quadrilateral[][2] = {{0, 0}, {10, 0}, {9, 8}, {1, 10}};
+            HANDLE pl = vzBlockAddPolyline(model, 0, 1, 1);
+            if (i % 2)
+                for (const auto& p : hexagon)
+                    vzPlineAddVer(pl, nullptr, x + p[0], y + p[1]);
+            else
+                for (const auto& p : quadrilateral)
+                    vzPlineAddVer(pl, nullptr, x + p[0], y + p[1]);
+            vzPlineEnd(pl);
+        }
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vz_dxf_fill_bench_" + std::to_string(::getpid()) + ".dxf");
+    const std::u16string target = FromUtf8(path.string());
+    for (auto _ : state) {
+        if (!ExportDxfFile(engine, drawing, target, 10))
+            state.SkipWithError("the export failed");
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
+    std::filesystem::remove(path, ec);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfWriteFilledSurfaces)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 }  // namespace dxf_write_bench

@@ -139,4 +139,21 @@ void BM_EvenOddTrapezoids(benchmark::State& state) {
 }
 BENCHMARK(BM_EvenOddTrapezoids)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
+// A comb of n / 2 teeth whose tips each stand at a height of their own, so that every height the sweep
+// stops at is crossed by the sides of all the teeth (the wiggles of a long curve): n and 4n points.
+void BM_EvenOddTrapezoidsComb(benchmark::State& state) {
+    std::vector<std::vector<CGePoint>> loops(1);
+    for (int64_t i = 0; i + 1 < state.range(0); ++i)
+        loops[0].push_back({static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0});
+    loops[0].push_back({static_cast<double>(state.range(0)), -50.0});
+    size_t pieces = 0;
+    for (auto _ : state) {
+        pieces = EvenOddTrapezoids(loops).size();
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["trapezoids"] = static_cast<double>(pieces);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EvenOddTrapezoidsComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 }  // namespace geometry_hatch_bench

@@ -15,7 +15,8 @@ enum class DxfLeftOut : size_t {
     Image,                // a picture placed in the drawing
     AttributeDefinition,  // a block's attribute definition
     AttributeValue,       // a value a block reference carries for one of its block's attributes
-    Fill,                 // the fill of an entity the drawing shows filled, written by its outline
+    Fill,                 // the fill of a wide polyline, written by its outline and widths
+    UnknownPattern,       // a pattern hatch without lines (a pattern name the engine does not know)
     Undrawn,              // an entity of another kind that gives exporters no geometry
     Count,
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -398,36 +399,66 @@ private:
     }
 
     void WriteDrawnBlock(void* e) {
-        const Way way = WayOfEntity(e, vz_.propGetInt(e, VZ_PROP_ENT_TYPE));
+        const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
+        const Way way = WayOfEntity(e, type);
         if (way == Way::Hatch) {
             const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e));
             if (!hatch.lines.empty()) {
-                OpenAnonymousBlock(e, "*X");
+                drawnBlocks_[e] = OpenAnonymousBlock("*X");
                 for (const DxfChain& line : hatch.lines)
                     WriteChain(e, line, false);
                 CloseAnonymousBlock();
-            } else if (!hatch.fill.empty()) {
-                const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(hatch.fill);
-                if (pieces.empty())
-                    return;
-                OpenAnonymousBlock(e, "*X");
-                for (const CGeTrapezoid& piece : pieces)
-                    WriteSolid(e, piece);
-                CloseAnonymousBlock();
+            } else if (std::string block = WriteFillBlock(e, hatch.fill); !block.empty()) {
+                drawnBlocks_[e] = std::move(block);
             }
-        } else if (way == Way::Dimension || way == Way::Drawn) {
+            return;
+        }
+        if (way == Way::Dimension || way == Way::Drawn) {
             const std::vector<DxfChain> chains = DrawnChains(vz_, e);
             // One chain needs no block: it is written as the entity itself.
-            if (chains.empty() || (way == Way::Drawn && chains.size() == 1))
-                return;
-            OpenAnonymousBlock(e, way == Way::Dimension ? "*D" : "*U");
-            for (const DxfChain& chain : chains)
-                WriteChain(e, chain, false);
-            CloseAnonymousBlock();
+            if (!chains.empty() && (way == Way::Dimension || chains.size() > 1)) {
+                drawnBlocks_[e] = OpenAnonymousBlock(way == Way::Dimension ? "*D" : "*U");
+                for (const DxfChain& chain : chains)
+                    WriteChain(e, chain, false);
+                CloseAnonymousBlock();
+            }
         }
+        // The fill of a filled entity, apart from its outline.
+        if (WritesFillApart(e, type))
+            if (std::string block = WriteFillBlock(e, ClosedLoops(DrawnChains(vz_, e)), FillColor(e)); !block.empty())
+                fillBlocks_[e] = std::move(block);
     }
 
-    void OpenAnonymousBlock(void* e, const char* prefix) {
+    // The area the loops enclose (by the even-odd rule, as views fill a hatch's loops and a filled outline) as
+    // SOLID pieces in an anonymous block of their own, named "*X" as release 10 files name the blocks of
+    // hatches, on the entity's layer, in its linetype and in its colour or `color`; the block's name, empty
+    // when the area has no piece.
+    std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops, int color = kEntityColor) {
+        if (loops.empty())
+            return {};
+        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops);
+        if (pieces.empty())
+            return {};
+        std::string name = OpenAnonymousBlock("*X");
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        for (const CGeTrapezoid& t : pieces) {
+            const CGePoint corners[4] = {{t.bottomLeft, t.bottom}, {t.bottomRight, t.bottom}, {t.topLeft, t.top}, {t.topRight, t.top}};
+            WriteSolid(e, corners, z, false, color);
+        }
+        CloseAnonymousBlock();
+        return name;
+    }
+
+    // The closed chains of at least three points: the outlines a filled entity fills.
+    static std::vector<std::vector<CGePoint>> ClosedLoops(std::vector<DxfChain> chains) {
+        std::vector<std::vector<CGePoint>> loops;
+        for (DxfChain& chain : chains)
+            if (chain.closed && chain.points.size() >= 3)
+                loops.push_back(std::move(chain.points));
+        return loops;
+    }
+
+    std::string OpenAnonymousBlock(const char* prefix) {
         // The first free name of the prefix and a number, among the names of the file's blocks.
         std::string name;
         for (int& n = anonymousNumbers_[prefix[1]];;) {
@@ -444,7 +475,7 @@ private:
         out_.Real(30, 0.0);
         out_.Text(3, name);
         out_.Text(1, "");
-        drawnBlocks_[e] = std::move(name);
+        return name;
     }
 
     void CloseAnonymousBlock() {
@@ -475,22 +506,21 @@ private:
         }
     }
 
-    // A filled piece of a hatch: a SOLID, whose third and fourth corners follow the second side's ends.
-    void WriteSolid(void* e, const CGeTrapezoid& t) {
-        const double z = Float(e, VZ_PROP_ENT_Z);
-        EntityHeader(e, "SOLID", false);
-        const double corners[4][2] = {
-            {t.bottomLeft, t.bottom}, {t.bottomRight, t.bottom}, {t.topLeft, t.top}, {t.topRight, t.top}};
+    // A SOLID of the entity: its third and fourth corners follow the second side's ends (a triangle has the
+    // last two equal); with the entity's handle (`own`), or the next free one as a piece of its fill.
+    void WriteSolid(void* e, const CGePoint (&corners)[4], double z, bool own, int color = kEntityColor) {
+        EntityHeader(e, "SOLID", own, color);
         for (int i = 0; i < 4; ++i) {
-            out_.Real(10 + i, corners[i][0]);
-            out_.Real(20 + i, corners[i][1]);
+            out_.Real(10 + i, corners[i].x);
+            out_.Real(20 + i, corners[i].y);
             out_.Real(30 + i, z);
         }
     }
 
-    // The INSERT of the entity's own block at the origin, carrying the entity's handle and properties.
-    void WriteDrawnInsert(void* e, const std::string& block) {
-        EntityHeader(e, "INSERT");
+    // The INSERT of a block of the entity's at the origin, with the entity's properties; with its handle
+    // (`own`), or the next free one for the block of its fill.
+    void WriteDrawnInsert(void* e, const std::string& block, bool own = true) {
+        EntityHeader(e, "INSERT", own);
         out_.Text(2, block);
         out_.Real(10, 0.0);
         out_.Real(20, 0.0);
@@ -499,8 +529,9 @@ private:
 
     // An entity with no record of its kind: its block, else its one chain. An entity that gives no chain
     // though the drawing shows it somewhere (its extents are not empty) is told in the report; an empty one
-    // (a hatch without boundary, a multi-line without vertices) has nothing to lose.
-    void WriteDrawn(void* e, Way way) {
+    // (a hatch without boundary, a multi-line without vertices) has nothing to lose. A pattern hatch
+    // without lines (its pattern's name is one the engine does not know) draws nothing: it is told apart.
+    void WriteDrawn(void* e, Way way, bool users) {
         const auto block = drawnBlocks_.find(e);
         if (block != drawnBlocks_.end()) {
             if (way == Way::Dimension)
@@ -509,12 +540,18 @@ private:
                 WriteDrawnInsert(e, block->second);
             return;
         }
+        if (way == Way::Hatch) {
+            if (users && !Bool(e, VZ_PROP_HATCH_SOLID) && vz_.propGetInt(e, VZ_PROP_HATCH_NPATLINES) == 0 &&
+                HasExtents(e))
+                report_.Add(DxfLeftOut::UnknownPattern);
+            return;
+        }
         if (way != Way::Drawn)
             return;
         const std::vector<DxfChain> chains = DrawnChains(vz_, e);
         if (chains.size() == 1)
             WriteChain(e, chains[0], true);
-        else if (chains.empty() && HasExtents(e))
+        else if (chains.empty() && HasExtents(e) && users)
             report_.Add(DxfLeftOut::Undrawn);
     }
 
@@ -664,8 +701,9 @@ private:
     // ---- records ----
 
     // The groups every entity record starts with: the entity's handle (`own`), or the next free one for a
-    // record that is a part of the entity's block; returns its layer's name.
-    const std::string& EntityHeader(void* e, const char* record, bool own = true) {
+    // record that is a part of the entity's block; in the entity's colour, or in `color` (a palette index, 0
+    // by block, 256 by layer) when given; returns its layer's name.
+    const std::string& EntityHeader(void* e, const char* record, bool own = true, int color = kEntityColor) {
         out_.Text(0, record);
         if (own)
             out_.Text(5, Str(e, VZ_PROP_ENT_ID, DxfTextKind::Handle));
@@ -676,11 +714,34 @@ private:
         const LinetypeInfo& lt = Linetype(vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE));
         if (!lt.byLayer)
             out_.Text(6, lt.name);
-        if (!Bool(e, VZ_PROP_ENT_COLORBYLAYER)) {
-            const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_COLOR);
-            out_.Int(62, vz_.colorGetIndex(color ? color : u"", 1));
-        }
+        if (color == kEntityColor)
+            color = EntityColor(e);
+        if (color != kByLayer)
+            out_.Int(62, color);
         return layer;
+    }
+
+    static constexpr int kEntityColor = -1;
+    static constexpr int kByLayer = 256;
+
+    // The entity's colour as the file gives it: a palette index (by-block 0, an RGB colour the nearest
+    // entry), 256 by layer.
+    int EntityColor(void* e) {
+        if (Bool(e, VZ_PROP_ENT_COLORBYLAYER))
+            return kByLayer;
+        const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_COLOR);
+        return vz_.colorGetIndex(color ? color : u"", 1);
+    }
+
+    // The colour the entity's fill is drawn in, as the file gives it; kEntityColor for the entity's own
+    // colour (a fill in the colour of its outline has no colour of its own to name).
+    int FillColor(void* e) {
+        if (Bool(e, VZ_PROP_ENT_FCOLORBYLAYER))
+            return kByLayer;
+        const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_FCOLOR);
+        if (!color || !*color)
+            return kEntityColor;
+        return vz_.colorGetIndex(color, 1);
     }
 
     void NextHandle() { out_.Text(5, LowerHex(counter_++)); }
@@ -716,18 +777,81 @@ private:
                 report_.Add(LeftOutKind(type));
             return;
         default:
-            WriteDrawn(e, way);
+            WriteDrawn(e, way, users);
             break;
         }
+        // The fill of a filled entity, beside its outline: the block of its SOLID pieces.
+        const auto fill = fillBlocks_.find(e);
+        if (fill != fillBlocks_.end())
+            WriteDrawnInsert(e, fill->second, false);
         if (!users)
             return;
-        // The file's records draw no fill: a filled entity keeps its outline only.
-        if (ShowsFill(e, type))
+        // A fill the file cannot hold as SOLID pieces (that of a wide polyline, whose widths the file holds):
+        // the entity keeps its outline only.
+        if (fill == fillBlocks_.end() && ShowsFill(e, type) && !IsSolidShape(e, type))
             report_.Add(DxfLeftOut::Fill);
         // Nor does the file hold the attribute values a reference carries.
         if (type == VZ_ENT_BLOCKREF)
             for (void* a = vz_.blkRefGetFirstAtt(e); a; a = vz_.blkRefGetNextAtt(e, a))
                 report_.Add(DxfLeftOut::AttributeValue);
+    }
+
+    // Whether the file gets the entity's fill: a fill the drawing shows of the user's. The host's own filled
+    // elements (a translucent frame it lays over the picture it works on) keep their outlines only: the file's
+    // fills are opaque, and would hide the user's drawing.
+    bool WritesFill(void* e, int type) { return ShowsFill(e, type) && !Bool(e, VZ_PROP_ENT_NOERASE); }
+
+    // Whether the entity's fill goes into the file as SOLID pieces beside its outline: a fill the file gets,
+    // but for a polyline that is one SOLID (written as that SOLID alone) and a polyline with widths (the
+    // file draws the band its widths give, and the engine draws no more of it).
+    bool WritesFillApart(void* e, int type) {
+        if (!WritesFill(e, type) || IsSolidShape(e, type))
+            return false;
+        return type != VZ_ENT_POLYLINE || !HasWidths(e);
+    }
+
+    bool HasWidths(void* e) {
+        if (Float(e, VZ_PROP_PLINE_W) != 0.0)
+            return true;
+        for (void* v = vz_.plineGetFirstVer(e); v; v = vz_.plineGetNextVer(e, v))
+            if (Float(v, VZ_PROP_VER_WSTA) != 0.0 || Float(v, VZ_PROP_VER_WEND) != 0.0)
+                return true;
+        return false;
+    }
+
+    // A filled polyline of three or four straight sides in one plane, filled in the colour of its outline,
+    // is what a SOLID is: it is written as that SOLID, its edges being those of the area, so that a SOLID
+    // read from a file goes out as one again, however many times the drawing travels.
+    bool IsSolidShape(void* e, int type) {
+        if (type != VZ_ENT_POLYLINE || !WritesFill(e, type) || vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 ||
+            Float(e, VZ_PROP_PLINE_W) != 0.0)
+            return false;
+        const int fill = FillColor(e);
+        if (fill != kEntityColor && fill != EntityColor(e))
+            return false;
+        const int n = vz_.propGetInt(e, VZ_PROP_PLINE_NVERS);
+        if (n != 3 && n != 4)
+            return false;
+        void* first = vz_.plineGetFirstVer(e);
+        for (void* v = first; v; v = vz_.plineGetNextVer(e, v))
+            if (Float(v, VZ_PROP_VER_BULGE) != 0.0 || Float(v, VZ_PROP_VER_WSTA) != 0.0 ||
+                Float(v, VZ_PROP_VER_WEND) != 0.0 || Float(v, VZ_PROP_VER_Z) != Float(first, VZ_PROP_VER_Z))
+                return false;
+        return true;
+    }
+
+    // The SOLID of a polyline that is one: its corners in the crosswise order of the file (the first two
+    // vertices, then the last and the third), a triangle with its third corner twice.
+    void WriteSolidShape(void* e) {
+        CGePoint points[4];
+        double z = 0.0;
+        int n = 0;
+        for (void* v = vz_.plineGetFirstVer(e); v && n < 4; v = vz_.plineGetNextVer(e, v)) {
+            points[n++] = {Float(v, VZ_PROP_VER_X), Float(v, VZ_PROP_VER_Y)};
+            z = Float(v, VZ_PROP_VER_Z);
+        }
+        const CGePoint corners[4] = {points[0], points[1], n == 4 ? points[3] : points[2], points[2]};
+        WriteSolid(e, corners, z, true);
     }
 
     // Whether the drawing shows the entity filled: the fill flag counts on an outline that is closed and
@@ -773,7 +897,10 @@ private:
             out_.Real(31, Float(e, VZ_PROP_LINE_ZEND));
             break;
         case VZ_ENT_POLYLINE:
-            WritePolyline(e);
+            if (IsSolidShape(e, type))
+                WriteSolidShape(e);
+            else
+                WritePolyline(e);
             break;
         case VZ_ENT_CIRCLE:
             EntityHeader(e, "CIRCLE");
@@ -1021,6 +1148,7 @@ private:
     uint64_t counter_ = 0;  // handle of the next vertex, sequence end or part of an entity's block
     std::unordered_set<std::string> blockKeys_;             // the file's block names, as NameKey gives them
     std::unordered_map<void*, std::string> drawnBlocks_;    // the entities placed through blocks of their own
+    std::unordered_map<void*, std::string> fillBlocks_;     // the blocks of the fills written beside outlines
     std::unordered_map<char, int> anonymousNumbers_;        // last number given after each prefix
     std::unordered_map<void*, std::string> layers_;
     std::unordered_map<void*, LinetypeInfo> linetypes_;

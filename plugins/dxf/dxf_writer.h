@@ -14,10 +14,13 @@ class DxfOutput;
 // goes in as what it draws, on its layer, in its linetype and colour: a hatch as its pattern's lines or its
 // filled area (SOLID records) in an anonymous block placed by an INSERT, a dimension as a DIMENSION with the
 // block of its lines, arrows and text, any other kind as its chains (one record, or an anonymous block when
-// it draws several). What the file cannot hold (construction lines, images, attribute definitions, the
-// attribute values block references carry, the fills the drawing shows, entities that draw nothing for
-// exporters) is counted in the report, but for the elements the host protects from erasing: those are the
-// host's own, not the user's. Names and texts are written in Windows-1252.
+// it draws several). A filled entity keeps its fill: a filled polyline of three or four straight sides is
+// written as the SOLID it is, any other filled outline as its record beside the INSERT of a block of SOLID
+// pieces, made as those of a solid hatch. What the file cannot hold (construction lines, images, attribute
+// definitions, the attribute values block references carry, the fill of a wide polyline, hatches whose
+// pattern draws no line, entities that draw nothing for exporters) is counted in the report, but for the
+// elements the host protects from erasing: those are the host's own, not the user's. Names and texts are
+// written in Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
 // written then). With a report, what was left out is counted into it.

@@ -1092,10 +1092,11 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
     EXPECT_EQ(saveRequests[1].title, QStringLiteral("Export du Dessin Source"));
 }
 
-// The export's message counts the fills a user would miss as the user drew them: two surfaces are two fills
-// in each drawing, whatever lines of object types lie beside them; the rectified drawing's own filled
-// orthophoto frame is the program's, not the user's, and the photo counts in both.
-TEST_F(ZorvFilesTest, TheExportMessageCountsTheSurfacesDrawn) {
+// The export's message names what a user would miss as the user drew it: the surfaces keep their fills in
+// the file (SOLID pieces beside their outlines), whatever lines of object types lie beside them, so the
+// message names only the photo, in both drawings (the rectified drawing's own filled orthophoto frame is
+// the program's, not the user's).
+TEST_F(ZorvFilesTest, TheExportMessageNamesNoFillOfTheSurfacesDrawn) {
     Prepare();
     const HANDLE source = Z().FrameS->hDrw;
     const HANDLE enduits = AjouteType(source, kGroupeSurface, QStringLiteral("Enduits"));
@@ -1120,16 +1121,14 @@ TEST_F(ZorvFilesTest, TheExportMessageCountsTheSurfacesDrawn) {
         EXPECT_EQ(vzPropGetBool(draw(fissures, false, 40.0 * i - 100), VZ_PROP_ENT_FILLED), 1);
     QApplication::processEvents();
     saveFilter = 1;
-    for (const auto& [type, leftOut] : {std::pair{kFrameSource, QStringLiteral("1 image, 2 remplissages")},
-                                        std::pair{kFrameRectified, QStringLiteral("1 image, 2 remplissages")}}) {
+    for (const int type : {kFrameSource, kFrameRectified}) {
         saveAnswer = dir.filePath(type == kFrameSource ? QStringLiteral("S.dxf") : QStringLiteral("R.dxf"));
         messages.clear();
         Z().Export(type, QString());
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].toStdString(),
                   (QStringLiteral("Fichier ") + saveAnswer + QStringLiteral(" sauvegardé\n") +
-                   QStringLiteral("Non écrit dans le fichier DXF : ") + leftOut +
-                   QStringLiteral(" (seuls leurs contours sont écrits)."))
+                   QStringLiteral("Non écrit dans le fichier DXF : 1 image."))
                       .toStdString());
     }
 }

@@ -1,11 +1,18 @@
-// Filled loops as trapezoids: a sweep from the lowest vertex to the highest, slab by slab between the
-// heights of the vertices, pairing the sides that cross each slab from left to right.
+// Filled loops as trapezoids: a sweep from the lowest vertex to the highest that keeps the sides crossing
+// the sweep line in their order from left to right. Only what changes at a height is visited: the sides
+// that end or start there, their neighbours, and the pairs of sides that cross there, so the time grows
+// with (sides + crossings) times the logarithm of the sides. Between two neighbours lies a trapezoid of
+// the area when the left one has an even place in the order (even-odd rule); it grows upwards for as long
+// as the same two sides are neighbours there.
 #include "foundation/geometry/polygon_trapezoids.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
+#include <queue>
+#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -22,97 +29,260 @@ double XAt(const Side& s, double y) {
     return s.x0 + (y - s.y0) * (s.x1 - s.x0) / (s.y1 - s.y0);
 }
 
-// Where a side crosses a slab: its x at the slab's bottom and top.
-struct Crossing {
-    uint32_t side;
-    double low, high;
-};
+// Two sides nearer than this (relative to the size of the coordinates) at a height are taken as meeting
+// there.
+double Tolerance(double a, double b) { return 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
-// Sides crossing each other split a slab at most this often (deeper, the slab is taken as it is).
-constexpr int kMaxSplits = 48;
+constexpr uint32_t kNone = UINT32_MAX;
+
+// Where two neighbours change places: above `y`, the left side `left` passes the right one.
+struct Crossing {
+    double y;
+    uint32_t left, right;
+    bool operator>(const Crossing& o) const { return y > o.y; }
+};
 
 class Sweep {
 public:
-    explicit Sweep(const std::vector<Side>& sides) : sides_(sides) {}
+    explicit Sweep(std::vector<Side> sides)
+        : sides_(std::move(sides)),
+          slots_(sides_.size()),
+          places_(sides_.size()),
+          order_(Before{this}),
+          slotOf_(sides_.size(), kNone) {}
 
-    // The trapezoids of the slab from `bottom` to `top`, crossed by the `active` sides.
-    void Slab(double bottom, double top, const std::vector<uint32_t>& active, int depth) {
-        std::vector<Crossing> c;
-        c.reserve(active.size());
-        for (uint32_t s : active)
-            c.push_back({s, XAt(sides_[s], bottom), XAt(sides_[s], top)});
-        std::sort(c.begin(), c.end(), [](const Crossing& a, const Crossing& b) {
-            const double am = a.low + a.high, bm = b.low + b.high;
-            return am != bm ? am < bm : a.side < b.side;
-        });
-        if (depth < kMaxSplits) {
-            for (size_t i = 0; i + 1 < c.size(); ++i) {
-                const double y = CrossingHeight(c[i], c[i + 1], bottom, top);
-                if (y > bottom && y < top) {
-                    Slab(bottom, y, active, depth + 1);
-                    Slab(y, top, active, depth + 1);
-                    return;
-                }
+    std::vector<CGeTrapezoid> Run() {
+        std::vector<uint32_t> byBottom(sides_.size()), byTop(sides_.size());
+        for (uint32_t i = 0; i < sides_.size(); ++i)
+            byBottom[i] = byTop[i] = i;
+        std::sort(byBottom.begin(), byBottom.end(), [&](uint32_t a, uint32_t b) { return sides_[a].y0 < sides_[b].y0; });
+        std::sort(byTop.begin(), byTop.end(), [&](uint32_t a, uint32_t b) { return sides_[a].y1 < sides_[b].y1; });
+        size_t nextStart = 0, nextEnd = 0;
+        while (nextEnd < byTop.size()) {
+            // The next height where sides end or start; crossings below it (or at it) come first.
+            double y = sides_[byTop[nextEnd]].y1;
+            if (nextStart < byBottom.size())
+                y = std::min(y, sides_[byBottom[nextStart]].y0);
+            if (!crossings_.empty() && crossings_.top().y <= y) {
+                const Crossing c = crossings_.top();
+                crossings_.pop();
+                Cross(c);
+                continue;
             }
+            y_ = y;
+            for (; nextEnd < byTop.size() && sides_[byTop[nextEnd]].y1 <= y; ++nextEnd)
+                Remove(byTop[nextEnd]);
+            for (; nextStart < byBottom.size() && sides_[byBottom[nextStart]].y0 <= y; ++nextStart)
+                Insert(byBottom[nextStart]);
+            Settle();
         }
-        // Even-odd: inside between the first and second side, the third and fourth, and so on.
-        for (size_t i = 0; i + 1 < c.size(); i += 2)
-            Add(c[i], c[i + 1], bottom, top);
-        open_.swap(next_);
-        next_.clear();
+        // Every side has ended: every trapezoid is closed. Those of no height or no width are dropped.
+        std::erase_if(out_, [](const CGeTrapezoid& t) {
+            return !(t.top > t.bottom) || !(t.bottomRight - t.bottomLeft + t.topRight - t.topLeft > 0.0);
+        });
+        return std::move(out_);
     }
-
-    // No side crosses the slab from `bottom` on: nothing can be extended across it.
-    void Gap() { open_.clear(); }
-
-    std::vector<CGeTrapezoid> out;
 
 private:
-    // The height inside the slab where two sides, in this order at mid-height, change places; NaN when they
-    // keep their order over the whole slab.
-    static double CrossingHeight(const Crossing& a, const Crossing& b, double bottom, double top) {
-        const double scale = std::max({1.0, std::fabs(a.low), std::fabs(a.high), std::fabs(b.low), std::fabs(b.high)});
-        const double tolerance = 1e-12 * scale;
-        if (a.low <= b.low + tolerance && a.high <= b.high + tolerance)
-            return std::nan("");
-        const double slope = (a.high - a.low) - (b.high - b.low);
-        if (slope == 0.0)
-            return std::nan("");
-        const double t = (b.low - a.low) / slope;
-        const double y = bottom + t * (top - bottom);
-        // A crossing on the slab's edge, or too close to it to make a slab of its own, splits nothing.
-        const double margin = 1e-12 * std::max({1.0, std::fabs(bottom), std::fabs(top)});
-        return y > bottom + margin && y < top - margin ? y : std::nan("");
+    // The place of a side in the order is a slot, made when the side starts (numbered as that side) and
+    // dropped when the side it then holds ends; two sides that cross exchange their slots' sides, so that
+    // the order held by the set never has to be searched again for them.
+    struct Slot {
+        uint32_t side = kNone;
+        bool odd = false;            // an odd place in the order: no area to its right
+        uint32_t trapezoid = kNone;  // the open trapezoid to its right
+        uint32_t left = kNone, right = kNone;  // that trapezoid's sides
+        uint64_t mark = 0;           // the step that last listed the slot
+    };
+
+    // The order of the slots at the sweep's height; sides meeting there in the order of their directions
+    // above it.
+    struct Before {
+        const Sweep* sweep;
+        bool operator()(uint32_t a, uint32_t b) const { return sweep->Less(a, b); }
+    };
+    using Order = std::set<uint32_t, Before>;
+
+    bool Less(uint32_t slotA, uint32_t slotB) const {
+        const uint32_t a = slots_[slotA].side, b = slots_[slotB].side;
+        if (a == b)
+            return false;
+        const Side& sa = sides_[a];
+        const Side& sb = sides_[b];
+        const double xa = XAt(sa, y_), xb = XAt(sb, y_);
+        if (std::fabs(xa - xb) > Tolerance(xa, xb))
+            return xa < xb;
+        // Meeting here: the one leaning further left above.
+        const double ta = (sa.x1 - sa.x0) * (sb.y1 - sb.y0);
+        const double tb = (sb.x1 - sb.x0) * (sa.y1 - sa.y0);
+        if (ta != tb)
+            return ta < tb;
+        return a < b;
     }
 
-    void Add(const Crossing& left, const Crossing& right, double bottom, double top) {
-        if (right.low <= left.low && right.high <= left.high)
-            return;  // no width: two sides on each other
-        const uint64_t key = (uint64_t{left.side} << 32) | right.side;
-        // The same two sides bounded the trapezoid just below: it grows instead of a new one starting.
-        const auto below = open_.find(key);
-        if (below != open_.end() && out[below->second].top == bottom) {
-            CGeTrapezoid& t = out[below->second];
-            t.top = top;
-            t.topLeft = left.high;
-            t.topRight = right.high;
-            next_[key] = below->second;
+    uint32_t Next(uint32_t slot) const {
+        auto it = std::next(places_[slot]);
+        return it == order_.end() ? kNone : *it;
+    }
+    uint32_t Previous(uint32_t slot) const {
+        auto it = places_[slot];
+        return it == order_.begin() ? kNone : *std::prev(it);
+    }
+
+    // The slot is looked at again once this height's changes are made.
+    void List(uint32_t slot) {
+        if (slot == kNone || slots_[slot].mark == step_)
             return;
-        }
-        out.push_back({bottom, top, left.low, right.low, left.high, right.high});
-        next_[key] = out.size() - 1;
+        slots_[slot].mark = step_;
+        listed_.push_back(slot);
     }
 
-    const std::vector<Side>& sides_;
-    std::unordered_map<uint64_t, size_t> open_;  // trapezoids ending at the bottom of the current slab
-    std::unordered_map<uint64_t, size_t> next_;  // those ending at its top
+    void Remove(uint32_t side) {
+        const uint32_t slot = slotOf_[side];
+        if (slot == kNone)
+            return;
+        Close(slot);
+        // The left neighbour gets another right neighbour; the places to the right change parity.
+        List(Previous(slot));
+        List(Next(slot));
+        order_.erase(places_[slot]);
+        slots_[slot].side = kNone;
+        slotOf_[side] = kNone;
+    }
+
+    void Insert(uint32_t side) {
+        const uint32_t slot = side;
+        slots_[slot].side = side;
+        slotOf_[side] = slot;
+        places_[slot] = order_.insert(slot).first;
+        List(slot);
+        List(Previous(slot));
+    }
+
+    // After this height's changes: the places' parity made right again, left to right, from each slot
+    // that changed (a side ending or starting changes the parity of every place to its right, up to the
+    // next change); then the trapezoids of every slot whose neighbour or parity changed, and the crossings
+    // of its new neighbours.
+    void Settle() {
+        std::vector<uint32_t>& starts = starts_;
+        starts.swap(listed_);
+        // Slots listed before their side ended are gone.
+        std::erase_if(starts, [&](uint32_t slot) { return slots_[slot].side == kNone; });
+        std::sort(starts.begin(), starts.end(), [&](uint32_t a, uint32_t b) { return Less(a, b); });
+        for (uint32_t slot : starts) {
+            listed_.push_back(slot);
+            for (uint32_t s = slot; s != kNone;) {
+                const uint32_t before = Previous(s);
+                const bool odd = before != kNone && !slots_[before].odd;
+                if (s != slot && slots_[s].odd == odd)
+                    break;
+                slots_[s].odd = odd;
+                List(s);
+                s = Next(s);
+            }
+        }
+        for (uint32_t slot : listed_)
+            Refresh(slot);
+        for (uint32_t slot : listed_)
+            Watch(slot);
+        listed_.clear();
+        starts.clear();
+        ++step_;
+    }
+
+    // The trapezoid to the slot's right, closed at the sweep's height when its sides are no longer those
+    // there, and a new one opened when the slot's place is even and a side lies to its right.
+    void Refresh(uint32_t slot) {
+        Slot& s = slots_[slot];
+        const uint32_t next = Next(slot);
+        const uint32_t right = !s.odd && next != kNone ? slots_[next].side : kNone;
+        if (s.trapezoid != kNone && (s.left != s.side || s.right != right))
+            Close(slot);
+        if (s.trapezoid == kNone && right != kNone) {
+            const double x0 = XAt(sides_[s.side], y_), x1 = XAt(sides_[right], y_);
+            s.trapezoid = static_cast<uint32_t>(out_.size());
+            s.left = s.side;
+            s.right = right;
+            out_.push_back({y_, y_, x0, std::max(x0, x1), x0, x0});
+        }
+    }
+
+    void Close(uint32_t slot) {
+        Slot& s = slots_[slot];
+        if (s.trapezoid == kNone)
+            return;
+        CGeTrapezoid& t = out_[s.trapezoid];
+        t.top = y_;
+        t.topLeft = XAt(sides_[s.left], y_);
+        t.topRight = std::max(t.topLeft, XAt(sides_[s.right], y_));
+        s.trapezoid = kNone;
+    }
+
+    // Whether the slot's side and its right neighbour's cross above the sweep's height: then the crossing
+    // waits its turn. Each pair crosses once at most, whatever the rounding says afterwards.
+    void Watch(uint32_t slot) {
+        const uint32_t next = Next(slot);
+        if (next == kNone)
+            return;
+        const uint32_t a = slots_[slot].side, b = slots_[next].side;
+        const Side& sa = sides_[a];
+        const Side& sb = sides_[b];
+        const double top = std::min(sa.y1, sb.y1);
+        const double gapTop = XAt(sb, top) - XAt(sa, top);
+        if (gapTop >= -Tolerance(XAt(sa, top), XAt(sb, top)))
+            return;
+        if (crossed_.count(PairKey(a, b)))
+            return;
+        const double gapHere = XAt(sb, y_) - XAt(sa, y_);
+        double y = y_;
+        if (gapHere > 0.0)
+            y = y_ + (top - y_) * (gapHere / (gapHere - gapTop));
+        crossings_.push({std::clamp(y, y_, top), a, b});
+    }
+
+    static uint64_t PairKey(uint32_t a, uint32_t b) {
+        return (uint64_t{std::min(a, b)} << 32) | std::max(a, b);
+    }
+
+    // Two neighbours exchange places (when they still are neighbours in that order).
+    void Cross(const Crossing& c) {
+        const uint32_t left = slotOf_[c.left], right = slotOf_[c.right];
+        if (left == kNone || right == kNone || Next(left) != right || !crossed_.insert(PairKey(c.left, c.right)).second)
+            return;
+        y_ = std::max(y_, c.y);
+        std::swap(slots_[left].side, slots_[right].side);
+        slotOf_[c.left] = right;
+        slotOf_[c.right] = left;
+        List(Previous(left));
+        List(left);
+        List(right);
+        // The places keep their parity: only the trapezoids beside the two sides change.
+        for (uint32_t slot : listed_)
+            Refresh(slot);
+        for (uint32_t slot : listed_)
+            Watch(slot);
+        listed_.clear();
+        ++step_;
+    }
+
+    std::vector<Side> sides_;
+    double y_ = 0.0;  // the sweep's height
+    std::vector<Slot> slots_;
+    std::vector<Order::iterator> places_;  // of each slot in the order
+    Order order_;
+    std::vector<uint32_t> slotOf_;  // of each side, kNone when it is not crossing the sweep line
+    std::vector<uint32_t> listed_;
+    std::vector<uint32_t> starts_;  // the slots a step begins its parity walks from
+    uint64_t step_ = 1;
+    std::priority_queue<Crossing, std::vector<Crossing>, std::greater<Crossing>> crossings_;
+    std::unordered_set<uint64_t> crossed_;
+    std::vector<CGeTrapezoid> out_;
 };
 
 }  // namespace
 
 std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops) {
     std::vector<Side> sides;
-    std::vector<double> heights;
     for (const std::vector<CGePoint>& loop : loops) {
         for (const CGePoint& p : loop)
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
@@ -125,31 +295,9 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
             if (p.y == q.y)
                 continue;
             sides.push_back(p.y < q.y ? Side{p.x, p.y, q.x, q.y} : Side{q.x, q.y, p.x, p.y});
-            heights.push_back(p.y);
-            heights.push_back(q.y);
         }
     }
-    if (sides.size() < 2 || sides.size() > UINT32_MAX)
+    if (sides.size() < 2 || sides.size() >= UINT32_MAX)
         return {};
-    std::sort(heights.begin(), heights.end());
-    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    std::vector<uint32_t> byBottom(sides.size());
-    for (uint32_t i = 0; i < byBottom.size(); ++i)
-        byBottom[i] = i;
-    std::sort(byBottom.begin(), byBottom.end(), [&](uint32_t a, uint32_t b) { return sides[a].y0 < sides[b].y0; });
-
-    Sweep sweep(sides);
-    std::vector<uint32_t> active;
-    size_t next = 0;
-    for (size_t k = 0; k + 1 < heights.size(); ++k) {
-        const double bottom = heights[k], top = heights[k + 1];
-        std::erase_if(active, [&](uint32_t s) { return sides[s].y1 <= bottom; });
-        for (; next < byBottom.size() && sides[byBottom[next]].y0 <= bottom; ++next)
-            active.push_back(byBottom[next]);
-        if (active.size() < 2)
-            sweep.Gap();
-        else
-            sweep.Slab(bottom, top, active, 0);
-    }
-    return std::move(sweep.out);
+    return Sweep(std::move(sides)).Run();
 }

@@ -412,13 +412,13 @@ TEST_F(DxfPluginTest, WhatAnExportCannotWriteIsToldToTheHost) {
     HANDLE door = vzDrwAddBlock(drawing, u"Door", 0, 0);
     ASSERT_NE(vzBlockAddAttDef(door, 0, u"NUM", u"Numero", u"1", 0, 0, 0, 1, 1, 0, 0), nullptr);
     ASSERT_NE(vzBlockAddLine(door, 0, 0, 1, 2), nullptr);
-    ASSERT_NE(vzBlockAddCircle(model, 5, 5, 1, 1), nullptr);  // filled
+    ASSERT_NE(vzBlockAddCircle(model, 5, 5, 1, 1), nullptr);  // filled: its fill is written
     // A clip rectangle marks a part of the drawing; it is none of its content.
     ASSERT_EQ(vzCRectsAdd(drawing, 1, 0, 0, 10, 10), 1);
     Save();
     ASSERT_EQ(saved, 1);
     EXPECT_EQ(report(), u"Non écrit dans le fichier DXF : 1 ligne de construction, 2 images, 1 définition "
-                        u"d'attribut, 1 remplissage (seul son contour est écrit).");
+                        u"d'attribut.");
 
     // A failed export tells nothing of the drawing it could not write.
     const fs::path nowhere = TempDir() / "no such folder" / "out.dxf";
@@ -426,9 +426,9 @@ TEST_F(DxfPluginTest, WhatAnExportCannotWriteIsToldToTheHost) {
     EXPECT_EQ(report(), u"");
 }
 
-// The report counts what the user would miss, in the user's terms: one fill for each entity the drawing
-// shows filled (a polyline given the fill flag but left open shows none, nor does a closed one of no area,
-// nor an arc that is no sector), and one attribute value for each value a reference carries.
+// The report counts what the user would miss, in the user's terms: the fills the drawing shows are written
+// (as SOLID pieces), but for that of a wide polyline, whose band the file holds by its widths; one
+// attribute value for each value a reference carries.
 TEST_F(DxfPluginTest, TheReportCountsTheFillsShownAndTheValuesCarried) {
     auto report = [&] {
         Save();
@@ -437,10 +437,11 @@ TEST_F(DxfPluginTest, TheReportCountsTheFillsShownAndTheValuesCarried) {
         plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
         return std::u16string(value);
     };
-    auto polyline = [&](std::initializer_list<std::pair<double, double>> points, bool closed, bool filled) {
+    auto polyline = [&](std::initializer_list<std::pair<double, double>> points, bool closed, bool filled,
+                        double width = 0.0) {
         vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
         for (const auto& [x, y] : points)
-            vzPlineAddVer2(nullptr, nullptr, x, y, 0, 0, 0);
+            vzPlineAddVer2(nullptr, nullptr, x, y, 0, width, width);
         HANDLE pl = vzBlockAddPolyline(model, 0, closed ? 1 : 0, 0);
         // The fill flag put afterwards, as the program puts it on every polyline of an object type.
         if (pl && filled)
@@ -464,18 +465,20 @@ TEST_F(DxfPluginTest, TheReportCountsTheFillsShownAndTheValuesCarried) {
         std::u16string told;
     };
     const Case cases[] = {
-        {"surface", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, true); }, one},
+        {"surface", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, true); }, u""},
+        {"wide surface", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, true, 0.5); }, one},
+        {"wide line of an object type", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}}, false, true, 0.5); }, u""},
         {"line of an object type", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}}, false, true); }, u""},
         {"closed outline of no area", [&] { return polyline({{0, 0}, {4, 0}}, true, true); }, u""},
         {"unfilled surface", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}}, true, false); }, u""},
-        {"circle", [&] { return vzBlockAddCircle(model, 5, 5, 1, 1); }, one},
+        {"circle", [&] { return vzBlockAddCircle(model, 5, 5, 1, 1); }, u""},
         {"arc", [&] { return filled(vzBlockAddArc(model, 5, 5, 1, 0, 1)); }, u""},
-        {"sector", [&] { return sector(vzBlockAddArc(model, 5, 5, 1, 0, 1)); }, one},
-        {"ellipse", [&] { return filled(vzBlockAddEllipse(model, 5, 5, 2, 1, 0, 0, 0)); }, one},
+        {"sector", [&] { return sector(vzBlockAddArc(model, 5, 5, 1, 0, 1)); }, u""},
+        {"ellipse", [&] { return filled(vzBlockAddEllipse(model, 5, 5, 2, 1, 0, 0, 0)); }, u""},
         {"elliptic arc", [&] { return filled(vzBlockAddEllipse(model, 5, 5, 2, 1, 0, 0.5, 1)); }, u""},
-        {"rectangle", [&] { return vzBlockAddRect(model, 5, 5, 4, 2, 0, 1); }, one},
+        {"rectangle", [&] { return vzBlockAddRect(model, 5, 5, 4, 2, 0, 1); }, u""},
         {"line", [&] { return filled(vzBlockAddLine(model, 0, 0, 1, 1)); }, u""},
-        {"arrow", [&] { return filled(vzBlockAddArrow(model, 0, 0, 5, 5)); }, one},
+        {"arrow", [&] { return filled(vzBlockAddArrow(model, 0, 0, 5, 5)); }, u""},
         {"unfilled arrow", [&] { return vzBlockAddArrow(model, 0, 0, 5, 5); }, u""},
         {"text", [&] { return filled(vzBlockAddText(model, u"Plan", 0, 0)); }, u""},
     };
@@ -488,9 +491,9 @@ TEST_F(DxfPluginTest, TheReportCountsTheFillsShownAndTheValuesCarried) {
         ASSERT_EQ(report(), u"");
     }
 
-    // Two surfaces and four lines of object types: two fills.
-    for (int i = 0; i < 2; ++i)
-        ASSERT_NE(polyline({{10.0 * i, 0}, {10.0 * i + 4, 0}, {10.0 * i + 4, 3}}, true, true), nullptr);
+    // Two wide surfaces, a surface and four lines of object types: two fills.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(polyline({{10.0 * i, 0}, {10.0 * i + 4, 0}, {10.0 * i + 4, 3}}, true, true, i < 2 ? 0.5 : 0.0), nullptr);
     for (int i = 0; i < 4; ++i)
         ASSERT_NE(polyline({{10.0 * i, 20}, {10.0 * i + 4, 22}}, false, true), nullptr);
     EXPECT_EQ(report(), u"Non écrit dans le fichier DXF : 2 remplissages (seuls leurs contours sont écrits).");
@@ -527,10 +530,10 @@ TEST_F(DxfPluginTest, TheReportLeavesOutWhatTheHostProtects) {
         plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
         return std::u16string(value);
     };
-    // The user's surface.
+    // The user's wide surface (its fill is not written: the file holds the band of its widths).
     vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}})
-        vzPlineAddVer2(nullptr, nullptr, x, y, 0, 0, 0);
+        vzPlineAddVer2(nullptr, nullptr, x, y, 0, 0.5, 0.5);
     HANDLE surface = vzBlockAddPolyline(model, 0, 1, 0);
     ASSERT_NE(surface, nullptr);
     vzPropPutBool(surface, VZ_PROP_ENT_FILLED, 1);
@@ -541,12 +544,14 @@ TEST_F(DxfPluginTest, TheReportLeavesOutWhatTheHostProtects) {
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 1), 1);
     }
-    // The surface, the frame and the circle are written; the construction line cannot be.
+    // The surface, the frame and the circle are written, the host's frame and circle by their outlines only
+    // (the file's fills are opaque: the host's translucent frame would hide the drawing); the construction
+    // line cannot be. Unprotected, the frame and the circle are the user's: each with the INSERT of its fill.
     EXPECT_EQ(report(3), u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).");
     for (HANDLE e : own)
         ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 0), 1);
-    EXPECT_EQ(report(3), u"Non écrit dans le fichier DXF : 1 ligne de construction, 3 remplissages (seuls leurs "
-                         u"contours sont écrits).");
+    EXPECT_EQ(report(5), u"Non écrit dans le fichier DXF : 1 ligne de construction, 1 remplissage (seul son "
+                         u"contour est écrit).");
 }
 
 }  // namespace dxf_plugin_test

@@ -88,6 +88,38 @@ EngineEntities EntitiesOf(HANDLE drawing) {
     return out;
 }
 
+// Whether the entity's fill has the colour of its outline, as the file gives colours (palette index, 256 by
+// layer); a fill colour without a text of its own is the outline's.
+bool FillInOutlineColor(HANDLE e) {
+    int fill = -1;
+    if (vzPropGetBool(e, VZ_PROP_ENT_FCOLORBYLAYER)) {
+        fill = 256;
+    } else {
+        const char16_t* text = vzPropGetStr(e, VZ_PROP_ENT_FCOLOR);
+        if (!text || !*text)
+            return true;
+        fill = vzColorGetIndex(text, 1);
+    }
+    const int outline = vzPropGetBool(e, VZ_PROP_ENT_COLORBYLAYER) ? 256 : vzColorGetIndex(vzPropGetStr(e, VZ_PROP_ENT_COLOR), 1);
+    return fill == outline;
+}
+
+// A filled closed polyline of three or four straight sides in one plane, without widths, filled in the
+// colour of its outline: one SOLID.
+bool IsSolidShape(HANDLE e) {
+    const int n = vzPropGetInt(e, VZ_PROP_PLINE_NVERS);
+    if (!vzPropGetBool(e, VZ_PROP_ENT_FILLED) || !vzPropGetBool(e, VZ_PROP_PLINE_CLOSED) || (n != 3 && n != 4) ||
+        vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0 || vzPropGetFloat(e, VZ_PROP_PLINE_W) != 0.0 ||
+        !FillInOutlineColor(e))
+        return false;
+    HANDLE first = vzPlineGetFirstVer(e);
+    for (HANDLE v = first; v; v = vzPlineGetNextVer(e, v))
+        if (vzPropGetFloat(v, VZ_PROP_VER_BULGE) != 0.0 || vzPropGetFloat(v, VZ_PROP_VER_WSTA) != 0.0 ||
+            vzPropGetFloat(v, VZ_PROP_VER_WEND) != 0.0 || vzPropGetFloat(v, VZ_PROP_VER_Z) != vzPropGetFloat(first, VZ_PROP_VER_Z))
+            return false;
+    return true;
+}
+
 // What a release 10 file can hold of the drawing, as the writer writes it, counted by DXF kind: the model
 // space and the ordinary blocks (no layouts), live entities only. An entity the file has no record for goes
 // in as what the engine's export gives of it (one chain as a record of its own, several or a hatch or a
@@ -111,10 +143,17 @@ std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) 
             case VZ_ENT_LINE: ++counts["LINE"]; break;
             case VZ_ENT_POLYLINE:
                 // A polyline fitted to a curve goes in as the curve the engine draws.
-                if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2 && vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0)
+                if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2 && vzPropGetInt(e, VZ_PROP_PLINE_FIT) != 0) {
                     countDrawn(e);
-                else if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2)
+                } else if (IsSolidShape(e)) {
+                    ++counts["SOLID"];
+                } else if (vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 2) {
                     ++counts["POLYLINE"];
+                    // Any other filled outline: its fill through a block of its own.
+                    if (vzPropGetBool(e, VZ_PROP_ENT_FILLED) && vzPropGetBool(e, VZ_PROP_PLINE_CLOSED) &&
+                        vzPropGetInt(e, VZ_PROP_PLINE_NVERS) >= 3)
+                        ++counts["INSERT"], ++ownBlocks;
+                }
                 break;
             case VZ_ENT_ELLIPSE:
             case VZ_ENT_RECT: ++counts["POLYLINE"]; break;

@@ -147,6 +147,30 @@ Loops RandomLoops(unsigned seed, int loops, int points) {
     return out;
 }
 
+// Loops of points on a small grid: sides on each other, vertices on sides, many at one height.
+Loops GridLoops(unsigned seed, int loops, int points) {
+    std::mt19937 rng(seed);
+    Loops out(static_cast<size_t>(loops));
+    for (auto& loop : out)
+        for (int i = 0; i < points; ++i) {
+            const double x = static_cast<double>(rng() % 5), y = static_cast<double>(rng() % 5);
+            loop.push_back({x, y});
+        }
+    return out;
+}
+
+// A comb of `teeth` teeth, each tip at a height of its own: every tooth's sides cross the heights of all
+// the others.
+std::vector<CGePoint> TallComb(int teeth) {
+    std::vector<CGePoint> comb{{0, -5}, {2.0 * teeth, -5}};
+    for (int i = teeth - 1; i >= 0; --i) {
+        comb.push_back({2.0 * i + 2, 0});
+        comb.push_back({2.0 * i + 1, 20 + 0.37 * i});
+    }
+    comb.push_back({0, 0});
+    return comb;
+}
+
 TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
     std::vector<CGePoint> star;
     for (int i = 0; i < 5; ++i) {
@@ -171,6 +195,13 @@ TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
         RandomLoops(1, 1, 12),
         RandomLoops(2, 3, 9),
         RandomLoops(3, 2, 40),
+        {TallComb(40)},
+        {TallComb(12), Box(-1, 3, 30, 4)},  // a bar whose level sides cross every tooth
+        {{{0, 0}, {4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2}}},  // an outline touching itself
+        {Box(0, 0, 4, 4), Box(4, 0, 8, 4), Box(2, 0, 6, 2)},  // sides on each other
+        GridLoops(4, 1, 14),
+        GridLoops(5, 3, 8),
+        GridLoops(6, 2, 30),
     };
     std::ostringstream script;
     script << "CASES = [";

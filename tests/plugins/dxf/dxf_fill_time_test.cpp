@@ -1,0 +1,59 @@
+// The time the export takes to write the filled area of a solid hatch, against the length of its boundary.
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "dxf_fixture.h"
+
+namespace dxf_fill_time_test {
+
+using namespace dxf_test;
+
+class DxfFillTimeTest : public DxfTest {
+protected:
+    // A solid hatch of a comb of `points` / 2 teeth, each tip at a height of its own: every tooth crosses the
+    // heights of all the others, as the wiggles of a long curve do.
+    void CombHatch(int points) {
+        ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
+        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        ASSERT_NE(h, nullptr);
+        vzHatchBoundStart(h);
+        for (int i = 0; i + 1 < points; ++i)
+            ASSERT_TRUE(vzHatchBoundPoint(h, i, i % 2 ? 100 + i * 1e-3 : 0));
+        ASSERT_TRUE(vzHatchBoundPoint(h, points, -50));
+        vzHatchBoundEndLoop(h);
+        vzHatchBoundEnd(h);
+    }
+};
+
+// Four times the boundary points take well under eight times as long, by the best of a few runs made side
+// by side (about four times on a quiet machine; cutting the area slab by slab through every side took
+// sixteen times as long, 20 s for 32,000 points). The file holds the area's pieces, in line with the points.
+TEST_F(DxfFillTimeTest, LongSolidHatchBoundariesAreWrittenInLinearTime) {
+    constexpr int kSmall = 8000;
+    constexpr int kLarge = 4 * kSmall;
+    using Clock = std::chrono::steady_clock;
+    double seconds[2] = {1e9, 1e9};
+    size_t solids[2] = {0, 0};
+    for (int run = 0; run < 3; ++run)
+        for (int size = 0; size < 2; ++size) {
+            CombHatch(size == 0 ? kSmall : kLarge);
+            const auto start = Clock::now();
+            const fs::path path = Save();
+            seconds[size] = std::min(seconds[size], std::chrono::duration<double>(Clock::now() - start).count());
+            ASSERT_EQ(saved, 1);
+            const std::string text = ReadBytes(path);
+            solids[size] = 0;
+            for (size_t at = 0; (at = text.find("\r\nSOLID\r\n", at)) != std::string::npos; ++at)
+                ++solids[size];
+        }
+    // One piece a tooth (points / 2 - 1 of them), and the comb's back.
+    EXPECT_EQ(solids[0], size_t{kSmall / 2});
+    EXPECT_EQ(solids[1], size_t{kLarge / 2});
+    EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " points, " << seconds[1]
+                                            << " s for " << kLarge;
+}
+
+}  // namespace dxf_fill_time_test
