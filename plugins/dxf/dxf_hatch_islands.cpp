@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <set>
+#include <tuple>
 
 #include "foundation/geometry/ge_box.h"
 
@@ -14,6 +17,9 @@ namespace dxf_hatch_islands {
 constexpr size_t kSamples = 16;
 // A point this close to a loop's edge lies on it (the distance at which the reader takes two points for one).
 constexpr double kOnEdge = 1e-7;
+// Ancestors a loop is tried against, both ways, before it takes the rest from one it lies strictly inside:
+// where loops cross, the few points tried of each may miss it on a level or two.
+constexpr int kDirect = 8;
 
 enum class Side { kOutside, kInside, kUnknown };
 
@@ -36,27 +42,167 @@ Side SideOfPoint(const std::vector<CGePoint>& loop, const CGePoint& p) {
     return inside ? Side::kInside : Side::kOutside;
 }
 
-// Where `inner` lies against `outer`: inside when its points off the outer loop's edges all lie inside,
-// outside when they all lie outside, unknown when they do not agree (the loops cross) or none is off the
-// edges.
-Side SideOf(const std::vector<CGePoint>& inner, const std::vector<CGePoint>& outer) {
-    const size_t n = inner.size();
+// The points of a loop that stand for it against the others.
+std::vector<CGePoint> SamplePoints(const std::vector<CGePoint>& loop) {
+    const size_t n = loop.size();
     const size_t step = std::max<size_t>(1, n / kSamples);
-    bool in = false, out = false;
+    std::vector<CGePoint> out;
     for (size_t i = 0; i < n; i += step) {
-        const CGePoint& a = inner[i];
-        const CGePoint& b = inner[(i + 1) % n];
-        for (const CGePoint& p : {a, CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}}) {
-            const Side where = SideOfPoint(outer, p);
+        const CGePoint& a = loop[i];
+        const CGePoint& b = loop[(i + 1) % n];
+        out.push_back(a);
+        out.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0});
+    }
+    return out;
+}
+
+// How a loop lies against another, from its sample points: inside when those off the other loop's edges all
+// lie inside (and its box within the other's), outside when they all lie outside, unknown when they do not
+// agree (the loops cross), none is off the edges, or the box says otherwise. `strict`: no sample on an edge.
+struct Relation {
+    Side side = Side::kOutside;
+    bool strict = false;
+};
+
+Relation RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const std::vector<CGePoint>& outer,
+                    const CGeLine& outerBox) {
+    bool in = false, out = false, edge = false;
+    for (size_t k = 0; k < samples.size(); k += 2) {
+        for (size_t m = k; m < k + 2; ++m) {
+            const Side where = SideOfPoint(outer, samples[m]);
             in = in || where == Side::kInside;
             out = out || where == Side::kOutside;
+            edge = edge || where == Side::kUnknown;
         }
         if (in && out)
-            return Side::kUnknown;
+            return {Side::kUnknown, false};
     }
     if (in)
-        return Side::kInside;
-    return out ? Side::kOutside : Side::kUnknown;
+        return BoxInside(box, outerBox) ? Relation{Side::kInside, !edge} : Relation{Side::kUnknown, false};
+    return out ? Relation{Side::kOutside, !edge} : Relation{Side::kUnknown, false};
+}
+
+// The loops' boxes, when they nest in one another as a forest: any two either do not meet or one lies within
+// the other (edges included). Each loop's parent is the innermost box around its own (of equal boxes, the
+// first loop is the other's parent); the order is one in which parents come before their children. Found
+// with a sweep across x that keeps the boxes it crosses ordered by their lower y: their y ranges nest too.
+struct BoxForest {
+    std::vector<size_t> parent;  // `kNone` for a root
+    std::vector<size_t> order;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+};
+
+bool NestedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& loops, BoxForest& forest) {
+    forest.parent.assign(boxes.size(), BoxForest::kNone);
+    forest.order.clear();
+    auto area = [&](size_t i) {
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        return std::min(boxes[i].x2 - boxes[i].x1, kLargest) * std::min(boxes[i].y2 - boxes[i].y1, kLargest);
+    };
+    // Boxes open in order of their left side, the larger first where the sides are equal; a box closes once
+    // every box opening at its right side has opened.
+    std::vector<size_t> opens = loops;
+    std::sort(opens.begin(), opens.end(), [&](size_t a, size_t b) {
+        return std::make_tuple(boxes[a].x1, -area(a), a) < std::make_tuple(boxes[b].x1, -area(b), b);
+    });
+    std::vector<size_t> closes = loops;
+    std::sort(closes.begin(), closes.end(), [&](size_t a, size_t b) { return boxes[a].x2 < boxes[b].x2; });
+    std::vector<size_t> rank(boxes.size(), 0);
+    for (size_t k = 0; k < opens.size(); ++k)
+        rank[opens[k]] = k;
+    auto before = [&](size_t a, size_t b) {
+        return std::make_tuple(boxes[a].y1, -boxes[a].y2, rank[a]) < std::make_tuple(boxes[b].y1, -boxes[b].y2, rank[b]);
+    };
+    std::set<size_t, decltype(before)> open(before);
+    size_t closed = 0;
+    for (const size_t b : opens) {
+        const CGeLine& box = boxes[b];
+        while (closed < closes.size() && boxes[closes[closed]].x2 < box.x1)
+            open.erase(closes[closed++]);
+        const auto [at, added] = open.insert(b);
+        const auto next = std::next(at);
+        if (next != open.end() && boxes[*next].y1 <= box.y2)
+            return false;  // a box above starts within this one's height
+        // The innermost box around this one lies below it in the order, or around the nearest box below.
+        size_t p = at == open.begin() ? BoxForest::kNone : *std::prev(at);
+        while (p != BoxForest::kNone && !BoxInside(box, boxes[p])) {
+            if (BoxesMeet(box, boxes[p]))
+                return false;
+            p = forest.parent[p];
+        }
+        forest.parent[b] = p;
+        forest.order.push_back(b);
+    }
+    return true;
+}
+
+// The loops around each loop and whether it lies on an edge of or across another whose box meets its own,
+// trying every pair of loops whose boxes meet: for boxes that do not nest.
+void DepthsOfAllPairs(const std::vector<std::vector<CGePoint>>& loops, const std::vector<std::vector<CGePoint>>& samples,
+                      const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, std::vector<int>& depth,
+                      std::vector<bool>& known) {
+    for (const size_t i : valid) {
+        for (const size_t j : valid) {
+            if (j == i || !BoxesMeet(boxes[j], boxes[i]))
+                continue;
+            const Relation r = RelationOf(samples[i], boxes[i], loops[j], boxes[j]);
+            if (r.side == Side::kInside)
+                ++depth[i];
+            else if (r.side != Side::kOutside)
+                known[i] = false;
+            if (!known[i])
+                break;
+        }
+    }
+}
+
+// The same for boxes nested as a forest, where only a loop's ancestors and descendants have boxes that meet
+// its own. Each loop is tried against its ancestors from its parent up, and each such ancestor against it,
+// until one that it lies strictly inside of while that one's points lie strictly outside it, and which lies
+// clear of every loop around it: the loop lies against those loops as that one does, and they lie outside
+// it.
+void DepthsInForest(const std::vector<std::vector<CGePoint>>& loops, const std::vector<std::vector<CGePoint>>& samples,
+                    const std::vector<CGeLine>& boxes, const BoxForest& forest, std::vector<int>& depth,
+                    std::vector<bool>& known) {
+    // Of each loop against its ancestors: the loops it lies in up to the first one it lies across or on (or
+    // up to the root), and that one.
+    std::vector<int> around(loops.size(), 0);
+    std::vector<bool> clear(loops.size(), true);
+    std::vector<size_t> across(loops.size(), BoxForest::kNone);
+    for (const size_t i : forest.order) {
+        size_t a = forest.parent[i];
+        int steps = 0;
+        while (a != BoxForest::kNone) {
+            ++steps;
+            const Relation r = RelationOf(samples[i], boxes[i], loops[a], boxes[a]);
+            // The ancestor against this loop (inside it only where their boxes are equal).
+            const Relation back = RelationOf(samples[a], boxes[a], loops[i], boxes[i]);
+            if (back.side == Side::kInside)
+                ++depth[a];
+            else if (back.side == Side::kUnknown)
+                known[a] = false;
+            if (r.side == Side::kUnknown && clear[i]) {
+                clear[i] = false;
+                across[i] = a;
+            }
+            if (r.side == Side::kInside) {
+                around[i] += clear[i] ? 1 : 0;
+                if (r.strict && back.side == Side::kOutside && back.strict && steps >= kDirect) {
+                    // Up to the loop that one lies across, this loop lies as that one does.
+                    around[i] += clear[i] ? around[a] : 0;
+                    if (clear[a])
+                        break;
+                    a = across[a];
+                    continue;
+                }
+            }
+            a = forest.parent[a];
+        }
+    }
+    for (const size_t i : forest.order) {
+        depth[i] += around[i];
+        known[i] = known[i] && clear[i];
+    }
 }
 
 }  // namespace dxf_hatch_islands
@@ -69,24 +215,26 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
     // Loops nested this deep or deeper are left out.
     const int deepest = style == kDxfHatchOuter ? 2 : 1;
     std::vector<CGeLine> boxes(loops.size());
-    for (size_t i = 0; i < loops.size(); ++i)
-        if (loops[i].size() >= 3)
-            PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
+    std::vector<std::vector<CGePoint>> samples(loops.size());
+    std::vector<size_t> valid;
+    bool finite = true;
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].size() < 3)
             continue;
-        int depth = 0;
-        bool known = true;
-        for (size_t j = 0; j < loops.size() && known; ++j) {
-            if (j == i || loops[j].size() < 3 || !BoxesMeet(boxes[j], boxes[i]))
-                continue;
-            const Side side = SideOf(loops[i], loops[j]);
-            if (side == Side::kInside && BoxInside(boxes[i], boxes[j]))
-                ++depth;
-            else if (side != Side::kOutside)
-                known = false;
-        }
-        kept[i] = !known || depth < deepest;
+        PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
+        samples[i] = SamplePoints(loops[i]);
+        valid.push_back(i);
+        const CGeLine& b = boxes[i];
+        finite = finite && std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y1) && std::isfinite(b.y2);
     }
+    std::vector<int> depth(loops.size(), 0);
+    std::vector<bool> known(loops.size(), true);
+    BoxForest forest;
+    if (finite && NestedBoxes(boxes, valid, forest))
+        DepthsInForest(loops, samples, boxes, forest, depth, known);
+    else
+        DepthsOfAllPairs(loops, samples, boxes, valid, depth, known);
+    for (const size_t i : valid)
+        kept[i] = !known[i] || depth[i] < deepest;
     return kept;
 }
