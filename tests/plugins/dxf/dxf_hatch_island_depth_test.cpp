@@ -153,8 +153,10 @@ Loops RandomNest(unsigned seed, int count) {
             loops.push_back(Notched(cx - r, cy - r, cx + r, cy + r));
         else if (kind == 2)
             loops.push_back(Rect(cx - r, cy - 0.6 * r, cx + r, cy + 0.6 * r));
-        else
-            loops.push_back(Polygon(cx, cy, r, 3 + static_cast<int>(unit(random) * 60.0), unit(random)));
+        else {
+            const int sides = 3 + static_cast<int>(unit(random) * 60.0);
+            loops.push_back(Polygon(cx, cy, r, sides, unit(random)));
+        }
         circles.push_back({cx, cy, r});
     }
     return loops;
@@ -173,7 +175,11 @@ void FillBox(std::mt19937& random, double x1, double y1, double x2, double y2, i
         case 0: loops.push_back(Rect(x1, y1, x2, y2)); break;
         case 1: loops.push_back(Notched(x1, y1, x2, y2)); break;
         case 2: loops.push_back(Polygon(cx, cy, r, 4)); break;
-        case 3: loops.push_back(Polygon(cx, cy, r, 5 + static_cast<int>(unit(random) * 60.0), unit(random))); break;
+        case 3: {
+            const int sides = 5 + static_cast<int>(unit(random) * 60.0);
+            loops.push_back(Polygon(cx, cy, r, sides, unit(random)));
+            break;
+        }
         default: loops.push_back(Star(random, cx, cy, r, 5 + static_cast<int>(unit(random) * 40.0))); break;
         }
     }

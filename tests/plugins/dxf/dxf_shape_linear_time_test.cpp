@@ -23,7 +23,7 @@ protected:
         WriteBytes(files[0], small);
         WriteBytes(files[1], large);
         std::array<double, 2> best = {1e9, 1e9};
-        for (int run = 0; run < 3; ++run)
+        for (int run = 0; run < 5; ++run)
             for (int size = 0; size < 2; ++size) {
                 const auto start = Clock::now();
                 EXPECT_TRUE(Open(files[size]));
@@ -60,7 +60,7 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
 
 TEST_F(DxfShapeLinearTimeTest, TiltedPolylineLoadsInLinearTime) {
     using dxf_shape_files::TiltedPolylineText;
-    constexpr int kSmall = 20000;
+    constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
     const std::array<double, 2> best = BestLoads(TiltedPolylineText(kSmall), TiltedPolylineText(kLarge));
     HANDLE pline = vzBlockGetFirstEnt(model);
