@@ -42,17 +42,17 @@ void TimeImport(benchmark::State& state, const std::string& text, const char* st
     std::filesystem::remove(path, ec);
 }
 
-// A hatch of n loops: nested (second argument 0) or side by side (1), in the outer (third argument 1) or
-// ignore (2) island style, or the normal style (0) that takes every loop.
+// A hatch of n loops: nested (second argument 0), side by side (1) or inside an outline of 4n points (2), in
+// the outer (third argument 1) or ignore (2) island style, or the normal style (0) that takes every loop.
 void BM_DxfImportHatchIslands(benchmark::State& state) {
     using dxf_shape_files::IslandLayout;
-    const IslandLayout layout = state.range(1) ? IslandLayout::SideBySide : IslandLayout::Nested;
+    const IslandLayout layout = static_cast<IslandLayout>(state.range(1));
     TimeImport(state, dxf_shape_files::IslandHatchText(state.range(0), static_cast<int>(state.range(2)), layout),
                "vz_dxf_islands_bench_");
 }
 BENCHMARK(BM_DxfImportHatchIslands)
-    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}, {0, 1, 2}})
-    ->ArgNames({"loops", "side_by_side", "style"})
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"loops", "layout", "style"})
     ->Unit(benchmark::kMillisecond);
 
 // A light polyline of n vertices in a tilted plane, every segment an arc (one in ten of a bulge of

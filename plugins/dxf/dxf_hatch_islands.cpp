@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <set>
 #include <tuple>
 
@@ -23,21 +25,102 @@ constexpr int kDirect = 8;
 
 enum class Side { kOutside, kInside, kUnknown };
 
+// A loop's edges by bands of height: a point meets only the edges of its band, so that trying it against a
+// loop of many points costs a few of them. The edge ending at point j (from the one before, the first from
+// the last) lies in every band that its height, widened by the edge distance, reaches. Loops of few points,
+// of no height or whose edges would fill too many bands are tried edge by edge.
+struct LoopEdges {
+    const std::vector<CGePoint>* loop = nullptr;
+    double low = 0.0, high = 0.0, step = 0.0;  // bands of `step` from `low`; none when `step` is 0
+    std::vector<uint32_t> first;               // the band's edges from first[band] to first[band + 1]
+    std::vector<uint32_t> edges;
+
+    size_t Band(double y) const {
+        const double at = std::floor((y - low) / step);
+        return !(at > 0.0) ? 0 : std::min(first.size() - 2, static_cast<size_t>(std::min(at, 1e18)));
+    }
+};
+
+constexpr size_t kBandedLoop = 48;
+
+LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
+    LoopEdges out;
+    out.loop = &loop;
+    const size_t n = loop.size();
+    const double height = box.y2 - box.y1;
+    if (n < kBandedLoop || !(height > 0.0) || !std::isfinite(height) || n > UINT32_MAX / 2)
+        return out;
+    out.low = box.y1;
+    out.high = box.y2;
+    out.step = height / static_cast<double>(n);
+    out.first.assign(n + 1, 0);
+    auto reach = [&](size_t j) {
+        const CGePoint& a = loop[j == 0 ? n - 1 : j - 1];
+        const CGePoint& b = loop[j];
+        return std::pair{out.Band(std::min(a.y, b.y) - kOnEdge), out.Band(std::max(a.y, b.y) + kOnEdge)};
+    };
+    // How many edges reach each band, from where they start and end; then where each band's edges begin.
+    std::vector<int64_t> change(n + 1, 0);
+    size_t total = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const auto [from, to] = reach(j);
+        change[from] += 1;
+        change[to + 1] -= 1;
+        total += to - from + 1;
+    }
+    if (total > 16 * n) {
+        out.step = 0.0;
+        out.first.clear();
+        return out;
+    }
+    int64_t reaching = 0;
+    for (size_t k = 0; k < n; ++k) {
+        reaching += change[k];
+        out.first[k + 1] = out.first[k] + static_cast<uint32_t>(reaching);
+    }
+    out.edges.resize(total);
+    std::vector<uint32_t> next(out.first.begin(), out.first.end() - 1);
+    for (size_t j = 0; j < n; ++j) {
+        const auto [from, to] = reach(j);
+        for (size_t k = from; k <= to; ++k)
+            out.edges[next[k]++] = static_cast<uint32_t>(j);
+    }
+    return out;
+}
+
 // Where the point lies against the loop (closed from its last point to its first), by the even-odd rule;
 // unknown on an edge.
-Side SideOfPoint(const std::vector<CGePoint>& loop, const CGePoint& p) {
+Side SideOfPoint(const LoopEdges& edges, const CGePoint& p) {
+    const std::vector<CGePoint>& loop = *edges.loop;
     bool inside = false;
-    const CGePoint* a = &loop.back();
-    for (const CGePoint& b : loop) {
-        if (std::min(a->x, b.x) - kOnEdge <= p.x && p.x <= std::max(a->x, b.x) + kOnEdge &&
-            std::min(a->y, b.y) - kOnEdge <= p.y && p.y <= std::max(a->y, b.y) + kOnEdge) {
-            const double dx = b.x - a->x, dy = b.y - a->y;
-            if (std::fabs((p.x - a->x) * dy - (p.y - a->y) * dx) <= kOnEdge * std::hypot(dx, dy))
+    auto edge = [&](const CGePoint& a, const CGePoint& b) {
+        if (std::min(a.x, b.x) - kOnEdge <= p.x && p.x <= std::max(a.x, b.x) + kOnEdge &&
+            std::min(a.y, b.y) - kOnEdge <= p.y && p.y <= std::max(a.y, b.y) + kOnEdge) {
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            if (std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) <= kOnEdge * std::hypot(dx, dy))
+                return false;
+        }
+        if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.x)
+            inside = !inside;
+        return true;
+    };
+    if (edges.step > 0.0) {
+        // Beyond the loop's height (or at no number) it meets no edge.
+        if (!(p.y >= edges.low - kOnEdge && p.y <= edges.high + kOnEdge))
+            return Side::kOutside;
+        const size_t band = edges.Band(p.y);
+        for (uint32_t k = edges.first[band]; k < edges.first[band + 1]; ++k) {
+            const size_t j = edges.edges[k];
+            if (!edge(loop[j == 0 ? loop.size() - 1 : j - 1], loop[j]))
                 return Side::kUnknown;
         }
-        if ((a->y > p.y) != (b.y > p.y) && a->x + (p.y - a->y) / (b.y - a->y) * (b.x - a->x) > p.x)
-            inside = !inside;
-        a = &b;
+    } else {
+        const CGePoint* a = &loop.back();
+        for (const CGePoint& b : loop) {
+            if (!edge(*a, b))
+                return Side::kUnknown;
+            a = &b;
+        }
     }
     return inside ? Side::kInside : Side::kOutside;
 }
@@ -64,7 +147,7 @@ struct Relation {
     bool strict = false;
 };
 
-Relation RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const std::vector<CGePoint>& outer,
+Relation RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const LoopEdges& outer,
                     const CGeLine& outerBox) {
     bool in = false, out = false, edge = false;
     for (size_t k = 0; k < samples.size(); k += 2) {
@@ -138,14 +221,14 @@ bool NestedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& l
 
 // The loops around each loop and whether it lies on an edge of or across another whose box meets its own,
 // trying every pair of loops whose boxes meet: for boxes that do not nest.
-void DepthsOfAllPairs(const std::vector<std::vector<CGePoint>>& loops, const std::vector<std::vector<CGePoint>>& samples,
+void DepthsOfAllPairs(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                       const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, std::vector<int>& depth,
                       std::vector<bool>& known) {
     for (const size_t i : valid) {
         for (const size_t j : valid) {
             if (j == i || !BoxesMeet(boxes[j], boxes[i]))
                 continue;
-            const Relation r = RelationOf(samples[i], boxes[i], loops[j], boxes[j]);
+            const Relation r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
             if (r.side == Side::kInside)
                 ++depth[i];
             else if (r.side != Side::kOutside)
@@ -161,22 +244,22 @@ void DepthsOfAllPairs(const std::vector<std::vector<CGePoint>>& loops, const std
 // until one that it lies strictly inside of while that one's points lie strictly outside it, and which lies
 // clear of every loop around it: the loop lies against those loops as that one does, and they lie outside
 // it.
-void DepthsInForest(const std::vector<std::vector<CGePoint>>& loops, const std::vector<std::vector<CGePoint>>& samples,
+void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                     const std::vector<CGeLine>& boxes, const BoxForest& forest, std::vector<int>& depth,
                     std::vector<bool>& known) {
     // Of each loop against its ancestors: the loops it lies in up to the first one it lies across or on (or
     // up to the root), and that one.
-    std::vector<int> around(loops.size(), 0);
-    std::vector<bool> clear(loops.size(), true);
-    std::vector<size_t> across(loops.size(), BoxForest::kNone);
+    std::vector<int> around(edges.size(), 0);
+    std::vector<bool> clear(edges.size(), true);
+    std::vector<size_t> across(edges.size(), BoxForest::kNone);
     for (const size_t i : forest.order) {
         size_t a = forest.parent[i];
         int steps = 0;
         while (a != BoxForest::kNone) {
             ++steps;
-            const Relation r = RelationOf(samples[i], boxes[i], loops[a], boxes[a]);
+            const Relation r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
             // The ancestor against this loop (inside it only where their boxes are equal).
-            const Relation back = RelationOf(samples[a], boxes[a], loops[i], boxes[i]);
+            const Relation back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
             if (back.side == Side::kInside)
                 ++depth[a];
             else if (back.side == Side::kUnknown)
@@ -216,6 +299,7 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
     const int deepest = style == kDxfHatchOuter ? 2 : 1;
     std::vector<CGeLine> boxes(loops.size());
     std::vector<std::vector<CGePoint>> samples(loops.size());
+    std::vector<LoopEdges> edges(loops.size());
     std::vector<size_t> valid;
     bool finite = true;
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -223,6 +307,7 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
             continue;
         PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
         samples[i] = SamplePoints(loops[i]);
+        edges[i] = BandedEdges(loops[i], boxes[i]);
         valid.push_back(i);
         const CGeLine& b = boxes[i];
         finite = finite && std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y1) && std::isfinite(b.y2);
@@ -231,9 +316,9 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
     std::vector<bool> known(loops.size(), true);
     BoxForest forest;
     if (finite && NestedBoxes(boxes, valid, forest))
-        DepthsInForest(loops, samples, boxes, forest, depth, known);
+        DepthsInForest(edges, samples, boxes, forest, depth, known);
     else
-        DepthsOfAllPairs(loops, samples, boxes, valid, depth, known);
+        DepthsOfAllPairs(edges, samples, boxes, valid, depth, known);
     for (const size_t i : valid)
         kept[i] = !known[i] || depth[i] < deepest;
     return kept;

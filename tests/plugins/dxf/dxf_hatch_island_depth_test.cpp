@@ -286,6 +286,30 @@ std::vector<NestCase> HardCases() {
         c.loops.push_back({{13, 13}, {std::nan(""), 14}, {15, 15}});
         cases.push_back(c);
     }
+    {
+        // Loops of many points, tried against by bands of their edges: a wavy outline, a spiral-like concave
+        // loop and islands of many points, some across the outline's waves.
+        NestCase c{"loops of many points", {}};
+        Loop wavy;
+        for (int k = 0; k < 2000; ++k) {
+            const double a = 2.0 * 3.14159265358979323846 * k / 2000.0, r = 500.0 + 20.0 * std::sin(40.0 * a);
+            wavy.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        c.loops.push_back(wavy);
+        Loop comb = {{-300, -300}, {300, -300}};
+        for (int t = 0; t < 60; ++t) {
+            const double x = 300.0 - 10.0 * t;
+            comb.push_back({x, t % 2 ? -250.0 : 250.0});
+        }
+        comb.push_back({-300, 300});
+        c.loops.push_back(comb);
+        for (int k = 0; k < 40; ++k) {
+            c.loops.push_back(Polygon(-280.0 + 14.0 * k, 270.0, 4.0, 80));
+            c.loops.push_back(Polygon(-295.0 + 10.0 * k, 0.0, 2.0, 64));
+            c.loops.push_back(Polygon(480.0 * std::cos(0.157 * k), 480.0 * std::sin(0.157 * k), 15.0, 100));
+        }
+        cases.push_back(c);
+    }
     for (unsigned seed = 1; seed <= 10; ++seed)
         cases.push_back({"random nest " + std::to_string(seed), RandomNest(seed, 60 + 5 * static_cast<int>(seed))});
     for (unsigned seed = 1; seed <= 80; ++seed)

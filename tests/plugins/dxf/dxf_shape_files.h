@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dxf_block_files.h"
 
@@ -27,6 +28,7 @@ inline std::string Real(double value) {
 enum class IslandLayout {
     Nested,      // each loop inside the one before: polygons of 16 sides about one centre, 1 apart
     SideBySide,  // one outline around a grid of squares, each with a smaller polygon inside
+    LongOutline,  // one round outline of four times as many points as loops around a grid of squares
 };
 
 // The text of a drawing of one solid hatch of island style `style` (0 normal, 1 outer, 2 ignore) with `count`
@@ -60,14 +62,15 @@ inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout
         }
         Group(out, 97, "0");
     };
-    auto polygon = [&](double cx, double cy, double r) {
-        double xy[32];
-        for (int k = 0; k < 16; ++k) {
-            const double a = 2.0 * 3.14159265358979323846 * k / 16.0;
+    std::vector<double> xy;
+    auto polygon = [&](double cx, double cy, double r, int64_t sides = 16) {
+        xy.resize(2 * static_cast<size_t>(sides));
+        for (int64_t k = 0; k < sides; ++k) {
+            const double a = 2.0 * 3.14159265358979323846 * static_cast<double>(k) / static_cast<double>(sides);
             xy[2 * k] = cx + r * std::cos(a);
             xy[2 * k + 1] = cy + r * std::sin(a);
         }
-        loop(xy, 16);
+        loop(xy.data(), static_cast<int>(sides));
     };
     auto square = [&](double x1, double y1, double x2, double y2) {
         const double xy[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
@@ -76,6 +79,14 @@ inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout
     if (layout == IslandLayout::Nested) {
         for (int64_t k = 0; k < count; ++k)
             polygon(0.0, 0.0, static_cast<double>(count - k));
+    } else if (layout == IslandLayout::LongOutline) {
+        const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+        polygon(0.0, 0.0, 10.0 * static_cast<double>(side), 4 * count);
+        for (int64_t c = 0; c + 1 < count; ++c) {
+            const double x = 10.0 * static_cast<double>(c % side - side / 2);
+            const double y = 10.0 * static_cast<double>(c / side - side / 2);
+            square(x, y, x + 8.0, y + 8.0);
+        }
     } else {
         const int64_t cells = (count - 1) / 2;
         const int64_t side = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(cells)))));
