@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "foundation/geometry/ge_box.h"
 
@@ -202,7 +202,7 @@ bool NestedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& l
         const CGeLine& box = boxes[b];
         while (closed < closes.size() && boxes[closes[closed]].x2 < box.x1)
             open.erase(closes[closed++]);
-        const auto [at, added] = open.insert(b);
+        const auto at = open.insert(b).first;
         const auto next = std::next(at);
         if (next != open.end() && boxes[*next].y1 <= box.y2)
             return false;  // a box above starts within this one's height
@@ -220,21 +220,32 @@ bool NestedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& l
 }
 
 // The loops around each loop and whether it lies on an edge of or across another whose box meets its own,
-// trying every pair of loops whose boxes meet: for boxes that do not nest.
+// trying every pair of loops whose boxes meet: for boxes that do not nest. The pairs are found in the order
+// of the boxes' left sides, each pair once, from the box that starts first across x.
 void DepthsOfAllPairs(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                       const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, std::vector<int>& depth,
                       std::vector<bool>& known) {
-    for (const size_t i : valid) {
-        for (const size_t j : valid) {
-            if (j == i || !BoxesMeet(boxes[j], boxes[i]))
+    auto apply = [&](size_t i, size_t j) {
+        const Relation r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
+        if (r.side == Side::kInside)
+            ++depth[i];
+        else if (r.side != Side::kOutside)
+            known[i] = false;
+    };
+    std::vector<size_t> byLeft = valid;
+    // Boxes of no number meet none.
+    std::erase_if(byLeft, [&](size_t i) { return !(boxes[i].x1 <= boxes[i].x2); });
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return boxes[a].x1 < boxes[b].x1; });
+    for (size_t k = 0; k < byLeft.size(); ++k) {
+        const size_t i = byLeft[k];
+        for (size_t m = k + 1; m < byLeft.size() && boxes[byLeft[m]].x1 <= boxes[i].x2; ++m) {
+            const size_t j = byLeft[m];
+            if (!BoxesMeet(boxes[j], boxes[i]))
                 continue;
-            const Relation r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
-            if (r.side == Side::kInside)
-                ++depth[i];
-            else if (r.side != Side::kOutside)
-                known[i] = false;
-            if (!known[i])
-                break;
+            if (known[i])
+                apply(i, j);
+            if (known[j])
+                apply(j, i);
         }
     }
 }
