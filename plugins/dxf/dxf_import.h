@@ -95,7 +95,8 @@ struct DxfSplineCurve {
 DxfSplineCurve SplineCurve(const CDxfEntSpline& record);
 
 // Appends the points that stand for the arc of a bulged segment from (x1, y1) to (x2, y2) between its ends
-// (neither end itself), at most 5 degrees apart; nothing for a bulge of 0 or a segment of no length.
+// (neither end itself), at most 5 degrees apart; nothing for a bulge of 0 or a segment of no length. A bulge
+// of floating-point noise gives points on the chord, as near it as the arc is.
 void AppendBulgePoints(double x1, double y1, double x2, double y2, double bulge,
                        std::vector<std::array<double, 2>>& out);
 

@@ -23,6 +23,9 @@ void Normalise(DxfPoint& v) {
             c /= length;
 }
 
+// sin(x) / x, 1 at 0 and exact for the smallest x.
+double SinOver(double x) { return std::fabs(x) < 1e-4 ? 1.0 - x * x / 6.0 : std::sin(x) / x; }
+
 struct Circle {
     double cx, cy, r;
 };
@@ -250,21 +253,27 @@ DxfAttribPlacement PlaceAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& inse
 void AppendBulgePoints(double x1, double y1, double x2, double y2, double bulge,
                        std::vector<std::array<double, 2>>& out) {
     using namespace dxf_import_geometry;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double chord = std::hypot(dx, dy);
-    if (bulge == 0.0 || !std::isfinite(bulge) || !(chord > 0.0))
+    const double hx = (x2 - x1) / 2.0, hy = (y2 - y1) / 2.0;
+    if (bulge == 0.0 || !std::isfinite(bulge) || !(std::hypot(hx, hy) > 0.0))
         return;
-    // The included angle, counter-clockwise for a positive bulge, and the centre on the chord's normal.
-    const double sweep = 4.0 * std::atan(bulge);
-    const double offset = chord / 2.0 / std::tan(sweep / 2.0);
-    const double cx = (x1 + x2) / 2.0 - dy / chord * offset;
-    const double cy = (y1 + y2) / 2.0 + dx / chord * offset;
-    const double radius = std::hypot(x1 - cx, y1 - cy);
-    const double start = std::atan2(y1 - cy, x1 - cx);
+    // The points are placed from the chord: with h half the chord, a point at the turn a from the arc's
+    // middle (half the included angle being w = 2 atan(bulge)) lies h sin(a) / sin(w) along the chord from its
+    // middle and h (cos(a) - cos(w)) / sin(w) across it, to the right for a counter-clockwise arc. Written
+    // with sin(x) / x, which is 1 at 0, both stay exact as the bulge goes to 0: the arc flattens onto the
+    // chord, with no centre far away.
+    const double half = 2.0 * std::atan(bulge);
+    // sin(w) from the bulge itself: it stays exact where w nears a half turn.
+    const double sinHalf = std::fabs(bulge) <= 1.0 ? 2.0 * bulge / (1.0 + bulge * bulge) : 2.0 / (bulge + 1.0 / bulge);
+    const double sinHalfOver = std::fabs(half) < 1e-4 ? SinOver(half) : sinHalf / half;
     constexpr double kStep = kGeomPi / 36.0;
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / kStep)));
+    const int steps = std::max(2, static_cast<int>(std::ceil(2.0 * std::fabs(half) / kStep)));
+    const double mx = x1 + hx, my = y1 + hy;
     for (int k = 1; k < steps; ++k) {
-        const double a = start + sweep * k / steps;
-        out.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+        // From -1 at the start to 1 at the end; cos(a) - cos(w) = 2 sin((w + a) / 2) sin((w - a) / 2).
+        const double s = 2.0 * k / steps - 1.0;
+        const double along = s * SinOver(s * half) / sinHalfOver;
+        const double across = half * (1.0 + s) * (1.0 - s) / 2.0 * SinOver(half * (1.0 + s) / 2.0) *
+                              SinOver(half * (1.0 - s) / 2.0) / sinHalfOver;
+        out.push_back({mx + along * hx + across * hy, my + along * hy - across * hx});
     }
 }

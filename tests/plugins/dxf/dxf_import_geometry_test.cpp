@@ -204,6 +204,14 @@ TEST(DxfImportGeometry, BulgedSegmentsBecomeArcPoints) {
             EXPECT_GT(p[1] * c.side, 0.0) << c.what;
         }
     }
+    // A bulge of floating-point noise: the middle of the segment, at most its sagitta off it.
+    for (const double bulge : {1e-17, -1e-17, 1e-300, 1e-320, 1e-9}) {
+        std::vector<std::array<double, 2>> points;
+        AppendBulgePoints(0, 0, 10, 0, bulge, points);
+        ASSERT_EQ(points.size(), 1u) << bulge;
+        EXPECT_NEAR(points[0][0], 5.0, 1e-12) << bulge;
+        EXPECT_NEAR(points[0][1], -5.0 * bulge, 1e-15) << bulge;
+    }
     std::vector<std::array<double, 2>> none;
     AppendBulgePoints(0, 0, 2, 0, 0.0, none);
     AppendBulgePoints(1, 1, 1, 1, 1.0, none);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -131,6 +132,55 @@ TEST_F(DxfTiltedPlineTest, APolylineSeenFromBelowKeepsItsArcs) {
     EXPECT_EQ(vzPropGetFloat(vertices[0], VZ_PROP_VER_BULGE), -0.5);
     EXPECT_EQ(vzPropGetFloat(vertices[0], VZ_PROP_VER_X), -1.0);
     EXPECT_EQ(vzPropGetFloat(vertices[1], VZ_PROP_VER_X), -5.0);
+}
+
+// A bulge of floating-point noise is a straight segment, and any other bulge an arc through the points that
+// ezdxf's path of the entity holds, seen from above: on a polyline in a tilted plane, whose arcs come in as
+// points, and on a side of a hatch's boundary (dxf_bulge_arcs.py). A tiny bulge once put the arc's middle 20
+// units from a segment 10 long (1e-17), 1.5e284 units away (1e-300) or at no number at all (1e-320).
+TEST_F(DxfTiltedPlineTest, BulgesOfNoiseAreStraightAndOthersArcsAsEzdxfDrawsThem) {
+    const fs::path file = TempDir() / "bulges.dxf";
+    const std::vector<Row> made = RunScriptRows("dxf_bulge_arcs.py", "make '" + file.string() + "'");
+    ASSERT_TRUE(Open(file));
+    const std::map<std::string, HANDLE> byId = EntitiesById(drawing);
+    const fs::path drawn = TempDir() / "drawn.txt";
+    std::map<std::string, double> bulgeOf;
+    {
+        std::ofstream out(drawn);
+        out.precision(17);
+        for (const Row& r : RowsOf(made, "BULGE")) {
+            ASSERT_EQ(r.size(), 5u);
+            bulgeOf[r[3]] = bulgeOf[r[4]] = Num(r[2]);
+            const auto pline = byId.find(r[3]);
+            const auto hatch = byId.find(r[4]);
+            ASSERT_TRUE(pline != byId.end() && hatch != byId.end()) << "bulge " << r[2];
+            for (const std::array<double, 2>& p : CentreLine(pline->second))
+                out << r[3] << ' ' << p[0] << ' ' << p[1] << '\n';
+            double x = 0.0, y = 0.0, x0 = 0.0, y0 = 0.0;
+            int i = 0;
+            for (; vzHatchGetPoint(hatch->second, i, &x, &y); ++i) {
+                if (i == 0)
+                    x0 = x, y0 = y;
+                out << r[4] << ' ' << x << ' ' << y << '\n';
+            }
+            if (i > 0)
+                out << r[4] << ' ' << x0 << ' ' << y0 << '\n';
+        }
+    }
+    ASSERT_EQ(bulgeOf.size(), 20u);
+    const std::vector<Row> arcs =
+        RunScriptRows("dxf_bulge_arcs.py", "compare '" + file.string() + "' '" + drawn.string() + "'");
+    ASSERT_EQ(RowsOf(arcs, "ARC").size(), 20u);
+    for (const Row& r : RowsOf(arcs, "ARC")) {
+        const double bulge = bulgeOf[r[1]];
+        SCOPED_TRACE("entity " + r[1] + ", bulge " + std::to_string(bulge));
+        const double size = Num(r[2]), deviation = Num(r[3]), length = Num(r[4]), fileLength = Num(r[5]);
+        // Points at most 5 degrees apart lie within a thousandth of the size of the arc. A nearly straight
+        // one lies within its sagitta (5 times the bulge) of the segment ezdxf draws straight.
+        const bool noise = std::fabs(bulge) < 1e-6;
+        EXPECT_LE(deviation, noise ? 1e-12 * size + 5.0 * std::fabs(bulge) : 1e-3 * size);
+        EXPECT_NEAR(length, fileLength, (noise ? 1e-12 : 1e-3) * fileLength);
+    }
 }
 
 }  // namespace dxf_tilted_pline_test

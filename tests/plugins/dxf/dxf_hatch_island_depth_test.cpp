@@ -1,0 +1,353 @@
+// Which boundary loops of a hatch of the outer or ignore island style the import keeps, against a plain
+// reference that tries every loop against every other (the way the import did it before it found the loops'
+// nesting through their boxes): both must give the same answer on loops that nest deep, stand side by side,
+// are concave with boxes that nest where the loops do not, touch, cross, repeat or are degenerate.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dxf_hatch_islands.h"
+#include "foundation/geometry/ge_box.h"
+
+namespace dxf_hatch_island_depth_test {
+
+using Loop = std::vector<CGePoint>;
+using Loops = std::vector<Loop>;
+
+// The reference: every loop tried against every loop whose box meets its own.
+namespace reference {
+
+constexpr size_t kSamples = 16;
+constexpr double kOnEdge = 1e-7;
+enum class Side { kOutside, kInside, kUnknown };
+
+Side SideOfPoint(const Loop& loop, const CGePoint& p) {
+    bool inside = false;
+    const CGePoint* a = &loop.back();
+    for (const CGePoint& b : loop) {
+        if (std::min(a->x, b.x) - kOnEdge <= p.x && p.x <= std::max(a->x, b.x) + kOnEdge &&
+            std::min(a->y, b.y) - kOnEdge <= p.y && p.y <= std::max(a->y, b.y) + kOnEdge) {
+            const double dx = b.x - a->x, dy = b.y - a->y;
+            if (std::fabs((p.x - a->x) * dy - (p.y - a->y) * dx) <= kOnEdge * std::hypot(dx, dy))
+                return Side::kUnknown;
+        }
+        if ((a->y > p.y) != (b.y > p.y) && a->x + (p.y - a->y) / (b.y - a->y) * (b.x - a->x) > p.x)
+            inside = !inside;
+        a = &b;
+    }
+    return inside ? Side::kInside : Side::kOutside;
+}
+
+Side SideOf(const Loop& inner, const Loop& outer) {
+    const size_t n = inner.size();
+    const size_t step = std::max<size_t>(1, n / kSamples);
+    bool in = false, out = false;
+    for (size_t i = 0; i < n; i += step) {
+        const CGePoint& a = inner[i];
+        const CGePoint& b = inner[(i + 1) % n];
+        for (const CGePoint& p : {a, CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}}) {
+            const Side where = SideOfPoint(outer, p);
+            in = in || where == Side::kInside;
+            out = out || where == Side::kOutside;
+        }
+        if (in && out)
+            return Side::kUnknown;
+    }
+    if (in)
+        return Side::kInside;
+    return out ? Side::kOutside : Side::kUnknown;
+}
+
+std::vector<bool> KeptLoops(const Loops& loops, int style) {
+    std::vector<bool> kept(loops.size(), true);
+    if (style != 1 && style != 2)
+        return kept;
+    const int deepest = style == 1 ? 2 : 1;
+    std::vector<CGeLine> boxes(loops.size());
+    for (size_t i = 0; i < loops.size(); ++i)
+        if (loops[i].size() >= 3)
+            PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (loops[i].size() < 3)
+            continue;
+        int depth = 0;
+        bool known = true;
+        for (size_t j = 0; j < loops.size() && known; ++j) {
+            if (j == i || loops[j].size() < 3 || !BoxesMeet(boxes[j], boxes[i]))
+                continue;
+            const Side side = SideOf(loops[i], loops[j]);
+            if (side == Side::kInside && BoxInside(boxes[i], boxes[j]))
+                ++depth;
+            else if (side != Side::kOutside)
+                known = false;
+        }
+        kept[i] = !known || depth < deepest;
+    }
+    return kept;
+}
+
+}  // namespace reference
+
+// A regular polygon of `sides` about (cx, cy), turned by `turn` radians.
+Loop Polygon(double cx, double cy, double r, int sides, double turn = 0.0) {
+    Loop loop;
+    for (int k = 0; k < sides; ++k) {
+        const double a = turn + 2.0 * 3.14159265358979323846 * k / sides;
+        loop.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return loop;
+}
+
+Loop Rect(double x1, double y1, double x2, double y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}; }
+
+// A "C" open to the right: its box holds the notch, where a loop lies outside it.
+Loop Notched(double x1, double y1, double x2, double y2) {
+    const double w = x2 - x1, h = y2 - y1;
+    return {{x1, y1}, {x2, y1}, {x2, y1 + h / 3}, {x1 + w / 3, y1 + h / 3},
+            {x1 + w / 3, y2 - h / 3}, {x2, y2 - h / 3}, {x2, y2}, {x1, y2}};
+}
+
+// A star of random radii about (cx, cy), between r/2 and r.
+Loop Star(std::mt19937& random, double cx, double cy, double r, int points) {
+    std::uniform_real_distribution<double> radius(0.5 * r, r);
+    Loop loop;
+    for (int k = 0; k < points; ++k) {
+        const double a = 2.0 * 3.14159265358979323846 * k / points;
+        const double d = radius(random);
+        loop.push_back({cx + d * std::cos(a), cy + d * std::sin(a)});
+    }
+    return loop;
+}
+
+// Loops nested at random: each one inside, beside or across the ones made before.
+Loops RandomNest(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    Loops loops;
+    std::vector<std::array<double, 3>> circles;  // centre and radius of each loop
+    for (int n = 0; n < count; ++n) {
+        double cx = 0.0, cy = 0.0, r = 100.0;
+        if (!circles.empty() && unit(random) < 0.8) {
+            const auto& c = circles[static_cast<size_t>(unit(random) * static_cast<double>(circles.size()))];
+            // Mostly well inside a loop made before (a star's radii reach down to half its size), sometimes
+            // near its edge, where the two may cross.
+            const double spread = unit(random) < 0.8 ? 0.2 : 0.6;
+            cx = c[0] + (unit(random) - 0.5) * spread * c[2];
+            cy = c[1] + (unit(random) - 0.5) * spread * c[2];
+            r = c[2] * (0.1 + 0.3 * unit(random));
+        } else {
+            cx = unit(random) * 400.0;
+            cy = unit(random) * 400.0;
+        }
+        const int kind = static_cast<int>(unit(random) * 4.0);
+        if (kind == 0)
+            loops.push_back(Star(random, cx, cy, r, 5 + static_cast<int>(unit(random) * 40.0)));
+        else if (kind == 1)
+            loops.push_back(Notched(cx - r, cy - r, cx + r, cy + r));
+        else if (kind == 2)
+            loops.push_back(Rect(cx - r, cy - 0.6 * r, cx + r, cy + 0.6 * r));
+        else {
+            const int sides = 3 + static_cast<int>(unit(random) * 60.0);
+            loops.push_back(Polygon(cx, cy, r, sides, unit(random)));
+        }
+        circles.push_back({cx, cy, r});
+    }
+    return loops;
+}
+
+// Loops whose boxes nest as a tree, drawn at random: each fills a box (a rectangle, a "C", a diamond, a
+// polygon, a star that may cross its parent's star), sometimes with a second loop of the same box, and holds
+// a grid of smaller boxes, apart from each other, some touching its own box's sides.
+void FillBox(std::mt19937& random, double x1, double y1, double x2, double y2, int level, Loops& loops) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, r = 0.999 * std::min(x2 - x1, y2 - y1) / 2.0;
+    const size_t first = loops.size();
+    for (int copy = 0; copy < (unit(random) < 0.15 ? 2 : 1); ++copy) {
+        // A second loop is one whose box is the whole box, around the first or equal to its box.
+        switch (copy == 1 ? static_cast<int>(unit(random) * 2.0) : static_cast<int>(unit(random) * 5.0)) {
+        case 0: loops.push_back(Rect(x1, y1, x2, y2)); break;
+        case 1: loops.push_back(Notched(x1, y1, x2, y2)); break;
+        case 2: loops.push_back(Polygon(cx, cy, r, 4)); break;
+        case 3: {
+            const int sides = 5 + static_cast<int>(unit(random) * 60.0);
+            loops.push_back(Polygon(cx, cy, r, sides, unit(random)));
+            break;
+        }
+        default: loops.push_back(Star(random, cx, cy, r, 5 + static_cast<int>(unit(random) * 40.0))); break;
+        }
+    }
+    if (level == 0)
+        return;
+    // The smaller boxes go within the box of each loop just made.
+    for (size_t k = first; k < loops.size(); ++k) {
+        CGeLine box;
+        PointsExtents(loops[k].data(), loops[k].size(), box);
+        x1 = std::max(x1, box.x1), y1 = std::max(y1, box.y1), x2 = std::min(x2, box.x2), y2 = std::min(y2, box.y2);
+    }
+    const int cells = 1 + static_cast<int>(unit(random) * 3.0);
+    const double margin = unit(random) < 0.3 ? 0.0 : 0.05 * (x2 - x1) * unit(random);
+    const double w = (x2 - x1 - 2.0 * margin) / cells, h = (y2 - y1 - 2.0 * margin) / cells;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            if (unit(random) < 0.25)
+                continue;
+            const double gap = cells == 1 ? 0.0 : 0.05 + 0.2 * unit(random);
+            const double bx = x1 + margin + i * w, by = y1 + margin + j * h;
+            FillBox(random, bx + (i > 0 ? gap * w : 0.0), by + (j > 0 ? gap * h : 0.0),
+                    std::min(x2, bx + w - (i + 1 < cells ? gap * w : 0.0)),
+                    std::min(y2, by + h - (j + 1 < cells ? gap * h : 0.0)), level - 1, loops);
+        }
+}
+
+Loops RandomForest(unsigned seed) {
+    std::mt19937 random(seed);
+    Loops loops;
+    FillBox(random, 0, 0, 1000, 1000, 4, loops);
+    FillBox(random, 2000, 0, 2600, 700, 3, loops);
+    return loops;
+}
+
+struct NestCase {
+    std::string what;
+    Loops loops;
+};
+
+std::vector<NestCase> HardCases() {
+    std::vector<NestCase> cases;
+    {
+        NestCase c{"a deep chain of squares, circles and diamonds", {}};
+        for (int k = 1; k <= 80; ++k) {
+            c.loops.push_back(Rect(-3.0 * k, -3.0 * k, 3.0 * k, 3.0 * k));
+            c.loops.push_back(Polygon(0, 0, 3.0 * k - 1.0, 64));
+            c.loops.push_back(Polygon(0, 0, 3.0 * k - 1.5, 4, 0.785398));
+        }
+        std::reverse(c.loops.begin(), c.loops.end());
+        cases.push_back(c);
+    }
+    {
+        NestCase c{"many islands side by side in one outline, some with islands of their own", {Rect(0, 0, 400, 400)}};
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 20; ++j) {
+                const double x = 5 + 13.0 * i, y = 5 + 13.0 * j;
+                c.loops.push_back(Rect(x, y, x + 10, y + 10));
+                if ((i + j) % 3 == 0)
+                    c.loops.push_back(Polygon(x + 5, y + 5, 3, 12));
+                if ((i + j) % 7 == 0)
+                    c.loops.push_back(Polygon(x + 5, y + 5, 1, 3));
+            }
+        cases.push_back(c);
+    }
+    {
+        NestCase c{"concave loops whose boxes nest where the loops do not", {}};
+        for (int k = 0; k < 40; ++k) {
+            const double s = 200.0 - 4.5 * k;
+            c.loops.push_back(Notched(-s, -s, s, s));
+            // In the notch: inside the box, outside the loop.
+            c.loops.push_back(Rect(s * 0.6, -s * 0.1, s * 0.9, s * 0.1));
+        }
+        c.loops.push_back(Rect(-1000, -1000, 1000, 1000));
+        cases.push_back(c);
+    }
+    {
+        NestCase c{"islands touching their outline, each other and a shared side", {Rect(0, 0, 100, 100)}};
+        c.loops.push_back(Rect(0, 10, 20, 30));      // on the outline's left side
+        c.loops.push_back(Rect(20, 10, 40, 30));     // beside the first, sharing a side
+        c.loops.push_back(Rect(50, 50, 70, 70));
+        c.loops.push_back(Rect(55, 55, 70, 65));     // inside, on the right side of the one before
+        c.loops.push_back(Rect(58, 58, 62, 62));
+        c.loops.push_back(Rect(100, 40, 120, 60));   // outside, touching the outline
+        cases.push_back(c);
+    }
+    {
+        NestCase c{"crossing loops", {Rect(0, 0, 100, 100), Rect(10, 10, 90, 90)}};
+        c.loops.push_back(Rect(20, 20, 120, 40));    // across both
+        c.loops.push_back(Rect(30, 25, 40, 35));     // inside the three
+        c.loops.push_back(Rect(50, 50, 60, 60));     // inside two
+        c.loops.push_back(Rect(52, 52, 58, 58));
+        c.loops.push_back(Polygon(55, 55, 4, 5));    // across the one before
+        c.loops.push_back(Rect(-10, 45, 110, 48));   // across the outline
+        cases.push_back(c);
+    }
+    {
+        NestCase c{"repeated, degenerate and flat loops", {Rect(0, 0, 50, 50), Rect(0, 0, 50, 50)}};
+        c.loops.push_back(Rect(10, 10, 20, 20));
+        c.loops.push_back(Rect(10, 10, 20, 20));
+        c.loops.push_back({{12, 12}, {14, 14}, {16, 16}});  // flat
+        c.loops.push_back({{1, 1}, {2, 2}});                // too few points
+        c.loops.push_back({});
+        c.loops.push_back(Rect(12, 12, 18, 18));
+        c.loops.push_back({{13, 13}, {std::nan(""), 14}, {15, 15}});
+        cases.push_back(c);
+    }
+    {
+        // Loops of many points, tried against by bands of their edges: a wavy outline, a spiral-like concave
+        // loop and islands of many points, some across the outline's waves.
+        NestCase c{"loops of many points", {}};
+        Loop wavy;
+        for (int k = 0; k < 2000; ++k) {
+            const double a = 2.0 * 3.14159265358979323846 * k / 2000.0, r = 500.0 + 20.0 * std::sin(40.0 * a);
+            wavy.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        c.loops.push_back(wavy);
+        Loop comb = {{-300, -300}, {300, -300}};
+        for (int t = 0; t < 60; ++t) {
+            const double x = 300.0 - 10.0 * t;
+            comb.push_back({x, t % 2 ? -250.0 : 250.0});
+        }
+        comb.push_back({-300, 300});
+        c.loops.push_back(comb);
+        for (int k = 0; k < 40; ++k) {
+            c.loops.push_back(Polygon(-280.0 + 14.0 * k, 270.0, 4.0, 80));
+            c.loops.push_back(Polygon(-295.0 + 10.0 * k, 0.0, 2.0, 64));
+            c.loops.push_back(Polygon(480.0 * std::cos(0.157 * k), 480.0 * std::sin(0.157 * k), 15.0, 100));
+        }
+        cases.push_back(c);
+    }
+    for (unsigned seed = 1; seed <= 10; ++seed)
+        cases.push_back({"random nest " + std::to_string(seed), RandomNest(seed, 60 + 5 * static_cast<int>(seed))});
+    for (unsigned seed = 1; seed <= 80; ++seed)
+        cases.push_back({"random tree " + std::to_string(seed), RandomForest(seed)});
+    return cases;
+}
+
+TEST(DxfHatchIslandDepth, KeptLoopsAsEveryPairTriedGivesThem) {
+    size_t left = 0, total = 0;
+    for (const NestCase& c : HardCases()) {
+        for (int style : {0, 1, 2}) {
+            SCOPED_TRACE(c.what + ", style " + std::to_string(style));
+            const std::vector<bool> expected = reference::KeptLoops(c.loops, style);
+            const std::vector<bool> kept = DxfHatchKeptLoops(c.loops, style);
+            ASSERT_EQ(kept.size(), expected.size());
+            for (size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(kept[i], expected[i]) << "loop " << i;
+            if (style != 0) {
+                left += static_cast<size_t>(std::count(kept.begin(), kept.end(), false));
+                total += kept.size();
+            }
+        }
+    }
+    // The cases leave out a good share of their loops, and keep a good share.
+    EXPECT_GT(left, total / 5);
+    EXPECT_LT(left, total * 4 / 5);
+}
+
+// A deep chain keeps its two outermost loops in the outer style and its outermost one in the ignore style.
+TEST(DxfHatchIslandDepth, ADeepChainKeepsItsOutermostLoops) {
+    Loops loops;
+    for (int k = 0; k < 500; ++k)
+        loops.push_back(Polygon(0, 0, 1000.0 - k, 8, 0.1));
+    for (int style : {1, 2}) {
+        const std::vector<bool> kept = DxfHatchKeptLoops(loops, style);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i], static_cast<int>(i) < (style == 1 ? 2 : 1)) << "style " << style << ", loop " << i;
+    }
+}
+
+}  // namespace dxf_hatch_island_depth_test

@@ -1,0 +1,138 @@
+#pragma once
+
+// DXF files of one large shape, for the tests and benchmarks of the import's cost in the size of the shape: a
+// hatch of many boundary loops, and a bulged polyline in a plane tilted against the drawing's.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dxf_block_files.h"
+
+namespace dxf_shape_files {
+
+namespace detail {
+
+inline std::string Real(double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+}  // namespace detail
+
+// How the loops of a hatch lie.
+enum class IslandLayout {
+    Nested,      // each loop inside the one before: polygons of 16 sides about one centre, 1 apart
+    SideBySide,  // one outline around a grid of squares, each with a smaller polygon inside
+    LongOutline,  // one round outline of four times as many points as loops around a grid of squares
+};
+
+// The text of a drawing of one solid hatch of island style `style` (0 normal, 1 outer, 2 ignore) with `count`
+// boundary loops laid out as `layout` says.
+inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout) {
+    using dxf_block_files::detail::Decimal;
+    using dxf_block_files::detail::Group;
+    using detail::Real;
+    std::string out;
+    out.reserve(static_cast<size_t>(count) * 700 + 1024);
+    Group(out, 0, "SECTION");
+    Group(out, 2, "ENTITIES");
+    Group(out, 0, "HATCH");
+    Group(out, 5, "100");
+    Group(out, 8, "0");
+    for (int code : {10, 20, 30, 210, 220})
+        Group(out, code, "0");
+    Group(out, 230, "1");
+    Group(out, 2, "SOLID");
+    Group(out, 70, "1");
+    Group(out, 71, "0");
+    Group(out, 91, Decimal(count));
+    auto loop = [&](const double* xy, int points) {
+        Group(out, 92, "2");
+        Group(out, 72, "0");
+        Group(out, 73, "1");
+        Group(out, 93, Decimal(points));
+        for (int k = 0; k < points; ++k) {
+            Group(out, 10, Real(xy[2 * k]));
+            Group(out, 20, Real(xy[2 * k + 1]));
+        }
+        Group(out, 97, "0");
+    };
+    std::vector<double> xy;
+    auto polygon = [&](double cx, double cy, double r, int64_t sides = 16) {
+        xy.resize(2 * static_cast<size_t>(sides));
+        for (int64_t k = 0; k < sides; ++k) {
+            const double a = 2.0 * 3.14159265358979323846 * static_cast<double>(k) / static_cast<double>(sides);
+            xy[2 * k] = cx + r * std::cos(a);
+            xy[2 * k + 1] = cy + r * std::sin(a);
+        }
+        loop(xy.data(), static_cast<int>(sides));
+    };
+    auto square = [&](double x1, double y1, double x2, double y2) {
+        const double xy[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
+        loop(xy, 4);
+    };
+    if (layout == IslandLayout::Nested) {
+        for (int64_t k = 0; k < count; ++k)
+            polygon(0.0, 0.0, static_cast<double>(count - k));
+    } else if (layout == IslandLayout::LongOutline) {
+        const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+        polygon(0.0, 0.0, 10.0 * static_cast<double>(side), 4 * count);
+        for (int64_t c = 0; c + 1 < count; ++c) {
+            const double x = 10.0 * static_cast<double>(c % side - side / 2);
+            const double y = 10.0 * static_cast<double>(c / side - side / 2);
+            square(x, y, x + 8.0, y + 8.0);
+        }
+    } else {
+        const int64_t cells = (count - 1) / 2;
+        const int64_t side = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(cells)))));
+        square(-1.0, -1.0, 10.0 * static_cast<double>(side) + 1.0, 10.0 * static_cast<double>(side) + 1.0);
+        for (int64_t c = 0; c < cells; ++c) {
+            const double x = 10.0 * static_cast<double>(c % side), y = 10.0 * static_cast<double>(c / side);
+            square(x, y, x + 8.0, y + 8.0);
+            polygon(x + 4.0, y + 4.0, 3.0);
+        }
+        for (int64_t rest = 1 + 2 * cells; rest < count; ++rest)
+            polygon(-100.0, -100.0, 1.0);
+    }
+    Group(out, 75, Decimal(style));
+    Group(out, 76, "1");
+    Group(out, 98, "0");
+    Group(out, 0, "ENDSEC");
+    Group(out, 0, "EOF");
+    return out;
+}
+
+// The text of a drawing of one light polyline of `count` vertices in the plane of extrusion (0, 0.6, 0.8), a
+// zigzag whose segments are arcs of bulge 0.5, every tenth one of a bulge of floating-point noise.
+inline std::string TiltedPolylineText(int64_t count) {
+    using dxf_block_files::detail::Decimal;
+    using dxf_block_files::detail::Group;
+    using detail::Real;
+    std::string out;
+    out.reserve(static_cast<size_t>(count) * 40 + 1024);
+    Group(out, 0, "SECTION");
+    Group(out, 2, "ENTITIES");
+    Group(out, 0, "LWPOLYLINE");
+    Group(out, 5, "100");
+    Group(out, 8, "0");
+    Group(out, 90, Decimal(count));
+    Group(out, 70, "0");
+    for (int64_t k = 0; k < count; ++k) {
+        Group(out, 10, Real(10.0 * static_cast<double>(k)));
+        Group(out, 20, k % 2 ? "5" : "0");
+        Group(out, 42, k % 10 == 9 ? "1e-17" : "0.5");
+    }
+    Group(out, 210, "0");
+    Group(out, 220, "0.6");
+    Group(out, 230, "0.8");
+    Group(out, 0, "ENDSEC");
+    Group(out, 0, "EOF");
+    return out;
+}
+
+}  // namespace dxf_shape_files
