@@ -23,6 +23,9 @@ namespace {
 
 using Handle = void*;
 
+// The largest export read back (bytes).
+constexpr uintmax_t kMaxReadBack = 4u << 20;
+
 // The engine library's exports this target calls itself; the import and export reach the rest through
 // the plug-in's own binding (BindEngineCalls).
 struct Engine {
@@ -80,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Engine& engine = TheEngine();
     static const std::string input = Scratch().File("input.dxf");
     static const std::u16string inputPath = FromUtf8(input);
-    static const std::u16string exportPath = FromUtf8(Scratch().File("export.dxf"));
+    static const std::string exportFile = Scratch().File("export.dxf");
+    static const std::u16string exportPath = FromUtf8(exportFile);
     if (!WriteFuzzInput(input, data, size))
         return 0;
     Handle drawing = engine.createDrawing();
@@ -92,7 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         volatile size_t sink = report.Text().size();
         (void)sink;
-        if (!ImportDxfFile(engine.calls, drawing, exportPath, DxfImportSettings{}))
+        // A few hundred bytes can make a hatch of a million lines, which the export writes one by one: such
+        // an export is not read back, so that an input stays within seconds under the sanitizers.
+        std::error_code ec;
+        const uintmax_t written = std::filesystem::file_size(exportFile, ec);
+        if (ec)
+            std::abort();
+        if (written <= kMaxReadBack && !ImportDxfFile(engine.calls, drawing, exportPath, DxfImportSettings{}))
             std::abort();
     }
     engine.deleteDrawing(drawing);
