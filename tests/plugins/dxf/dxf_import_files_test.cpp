@@ -16,6 +16,7 @@
 #include "dxf_mtext_files.h"
 #include "dxf_reader.h"
 #include "dxf_table_files.h"
+#include "support/cpu_time.h"
 #include "test_paths.h"
 
 namespace dxf_import_files_test {
@@ -391,22 +392,20 @@ TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
 }
 
 // A file of many multi-line texts, each followed by the section of an embedded object, opens in a time that
-// grows with the file: four times the texts take less than six times as long, by the best of a few runs made
-// side by side. Every text comes in where its own groups put it, not where the embedded object's do.
+// grows with the file: four times the texts take less than six times the processor time (about four and a
+// half times on a quiet machine), by the best of three turns made side by side, each into an emptied
+// drawing. Every text comes in where its own groups put it, not where the embedded object's do.
 TEST_F(DxfImportFilesTest, ManyEmbeddedObjectsLoadInLinearTime) {
     constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
-    using Clock = std::chrono::steady_clock;
     const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
     WriteBytes(files[0], dxf_mtext_files::EmbeddedObjectsText(kSmall));
     WriteBytes(files[1], dxf_mtext_files::EmbeddedObjectsText(kLarge));
-    double loads[2] = {1e9, 1e9};
-    for (int run = 0; run < 5; ++run)
-        for (int size = 0; size < 2; ++size) {
-            const auto start = Clock::now();
-            EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1);
-            loads[size] = std::min(loads[size], std::chrono::duration<double>(Clock::now() - start).count());
-        }
+    auto load = [&](const fs::path& file) {
+        vzDrwNew(drawing, nullptr, nullptr);
+        return cpu_time::SecondsOf([&] { EXPECT_EQ(vzDrwLoad(drawing, U16(file).c_str(), nullptr), 1); });
+    };
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); });
     model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
     const std::vector<HANDLE> texts = Entities(model);
     ASSERT_EQ(texts.size(), static_cast<size_t>(kLarge));
@@ -416,8 +415,7 @@ TEST_F(DxfImportFilesTest, ManyEmbeddedObjectsLoadInLinearTime) {
         EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_POSY), dxf_mtext_files::EmbeddedTextY(i)) << i;
         EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_ROTATION), 0.0) << i;
     }
-    EXPECT_LT(loads[1], 6.0 * loads[0]) << loads[0] << " s for " << kSmall << " texts, " << loads[1] << " s for "
-                                        << kLarge;
+    EXPECT_LT(t.Ratio(), 6.0) << t.small << " s for " << kSmall << " texts, " << t.large << " s for " << kLarge;
 }
 
 }  // namespace dxf_import_files_test
