@@ -1,8 +1,8 @@
 // Fuzz target of the whole DXF import and export: the input is the bytes of a DXF file. It is read into a
 // drawing of the engine library (loaded and started once, as the program does) by the DXF plug-in's import,
-// and the drawing that import made is written as a DXF file by the plug-in's export, which the import must
-// read again. Whatever the bytes hold, neither side may crash, hang, leak or read past what it was given;
-// a drawing the import made must export, and what the export wrote must import.
+// and the drawing that import made is written as a DXF file by the plug-in's export, which the import reads
+// again. Whatever the bytes hold, neither side may crash, hang, leak or read past what it was given; a
+// drawing the import made must export, and what the export wrote must import.
 
 #include <dlfcn.h>
 
