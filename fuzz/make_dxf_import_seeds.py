@@ -525,6 +525,71 @@ def tables_file():
     return d.text()
 
 
+def r2007_file():
+    # A release 2007 file (UTF-8): block records owning their blocks by handle, escaped and plain non-Latin
+    # names, a viewport and a wipeout.
+    d = Dxf()
+    d.groups((0, 'SECTION'), (2, 'HEADER'), (9, '$ACADVER'), (1, 'AC1021'), (9, '$HANDSEED'), (5, '400'),
+             (0, 'ENDSEC'))
+    d.section('TABLES')
+    d.groups((0, 'TABLE'), (2, 'LAYER'), (70, 1))
+    d.groups((0, 'LAYER'), (5, '10'), (2, 'Étage \\U+0421\\U+0442 ключ'), (70, 0), (62, 2), (6, 'Continuous'))
+    d.groups((0, 'ENDTAB'))
+    d.groups((0, 'TABLE'), (2, 'BLOCK_RECORD'), (70, 3))
+    d.groups((0, 'BLOCK_RECORD'), (5, '1F'), (2, '*Model_Space'))
+    d.groups((0, 'BLOCK_RECORD'), (5, '1B'), (2, '*Paper_Space'))
+    d.groups((0, 'BLOCK_RECORD'), (5, '30'), (2, 'Fenêtre'))
+    d.groups((0, 'ENDTAB'))
+    d.end_section()
+    d.section('BLOCKS')
+    d.groups((0, 'BLOCK'), (5, '31'), (330, '30'), (8, '0'), (2, 'Fenêtre'), (70, 0))
+    d.point(10, (0, 0, 0))
+    d.entity('CIRCLE')
+    d.g(330, '30')
+    d.point(10, (0, 0, 0))
+    d.g(40, 1)
+    d.groups((0, 'ENDBLK'), (5, '32'), (330, '30'), (8, '0'))
+    d.groups((0, 'BLOCK'), (5, '33'), (330, '1B'), (8, '0'), (2, '*Paper_Space'), (70, 0))
+    d.point(10, (0, 0, 0))
+    d.entity('VIEWPORT')
+    d.point(10, (5, 5, 0))
+    d.groups((40, 10), (41, 8), (68, 1), (69, 1))
+    d.groups((0, 'ENDBLK'), (5, '34'), (330, '1B'), (8, '0'))
+    d.end_section()
+    d.section('ENTITIES')
+    d.entity('INSERT', 'Étage \\U+0421\\U+0442 ключ')
+    d.groups((330, '1F'), (2, 'Fenêtre'))
+    d.point(10, (3, 4, 0))
+    d.entity('WIPEOUT')
+    d.g(100, 'AcDbRasterImage')
+    d.point(10, (0, 0, 0))
+    d.point(11, (4, 0, 0))
+    d.point(12, (0, 3, 0))
+    d.groups((13, 1), (23, 1), (70, 7), (280, 1), (71, 2), (91, 2), (14, -0.5), (24, -0.5), (14, 0.5), (24, 0.5))
+    d.entity('TEXT')
+    d.point(10, (0, 5, 0))
+    d.groups((40, 1), (1, 'Ø 12 \\U+00B0 – 漢字'))
+    d.end_section()
+    return d.text()
+
+
+def codepage_file():
+    # A release 2000 file of a double-byte code page, with a text that escapes its bytes.
+    d = Dxf()
+    d.groups((0, 'SECTION'), (2, 'HEADER'), (9, '$ACADVER'), (1, 'AC1015'), (9, '$DWGCODEPAGE'), (3, 'ANSI_936'),
+             (0, 'ENDSEC'))
+    d.section('ENTITIES')
+    d.entity('TEXT', 'x\\M+5B0A1')
+    d.point(10, (0, 0, 0))
+    d.groups((40, 1), (1, 'a\\M+5C4E3b\\M+1A1'))
+    d.entity('MTEXT')
+    d.groups((100, 'AcDbMText'))
+    d.point(10, (0, 3, 0))
+    d.groups((40, 1), (1, '\\M+5B0A1\\P%%u%%o'))
+    d.end_section()
+    return d.text()
+
+
 def r12_file():
     # A release 12 file: no handles, no classes, names only.
     lines = ['0', 'SECTION', '2', 'HEADER', '9', '$ACADVER', '1', 'AC1009', '0', 'ENDSEC',
@@ -557,13 +622,19 @@ FILES = {
     'dimensions.dxf': dimensions_file(),
     'tables.dxf': tables_file(),
     'r12.dxf': r12_file(),
+    'r2007.dxf': r2007_file(),
+    'codepage.dxf': codepage_file(),
 }
+
+
+# The files that name their code page in their header, and the files of release 2007 and later: UTF-8.
+ENCODINGS = {'codepage.dxf': 'gb2312', 'r2007.dxf': 'utf-8'}
 
 
 def main():
     os.makedirs(FOLDER, exist_ok=True)
     for name, text in FILES.items():
-        with open(os.path.join(FOLDER, name), 'w', encoding='cp1252', newline='\n') as f:
+        with open(os.path.join(FOLDER, name), 'w', encoding=ENCODINGS.get(name, 'cp1252'), newline='\n') as f:
             f.write(text)
 
 
