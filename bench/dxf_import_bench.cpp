@@ -21,6 +21,7 @@
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 #include "plugins/dxf/dxf_block_files.h"
+#include "plugins/dxf/dxf_mtext_files.h"
 #include "plugins/dxf/dxf_spline_files.h"
 #include "plugins/dxf/dxf_table_files.h"
 
@@ -301,5 +302,15 @@ void BM_DxfBezierThroughExports(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DxfBezierThroughExports)->Arg(50000)->Arg(200000)->ArgName("vertices")->Unit(benchmark::kMillisecond);
+
+// Files of many multi-line texts, each followed by the section of an embedded object (its columns). The cost
+// must grow linearly with the number of texts.
+void BM_DxfImportEmbeddedObjects(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    HANDLE drawing = TimeImportOf(state, dxf_mtext_files::EmbeddedObjectsText(count), "vz_dxf_mtext_bench_", count);
+    HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+    state.counters["texts"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
+}
+BENCHMARK(BM_DxfImportEmbeddedObjects)->Arg(10000)->Arg(40000)->ArgName("texts")->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // "<folder>/vz_<tag>_<pid><suffix>": one name per target and process, so parallel fuzz jobs do not collide.
 // The folder is the shared memory one when the system has it: every input is written there, and on a disk
@@ -39,3 +41,26 @@ inline bool WriteFuzzInput(const std::string& path, const uint8_t* data, size_t 
     const bool written = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && written;
 }
+
+// A folder of the process under the same folder as FuzzTempPath's files ("<folder>/vz_<tag>_<pid>"), made
+// when the target starts and removed with everything in it when the process ends.
+class FuzzTempFolder {
+public:
+    explicit FuzzTempFolder(const char* tag) : path_(FuzzTempPath(tag, "")) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);  // left by an earlier process of the same number
+        std::filesystem::create_directory(path_, ec);
+    }
+    ~FuzzTempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    FuzzTempFolder(const FuzzTempFolder&) = delete;
+    FuzzTempFolder& operator=(const FuzzTempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};

@@ -26,7 +26,7 @@ san_build=${SANITIZE_BUILD_DIR:-$root/build-fuzz}
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
 san_tests=(foundation_tests tin_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
   api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests tmv_tests vector_import_tests app_tests)
-[ -n "${SANITIZED_RUNS_NO_BUILD:-}" ] || cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz tmv_reader_fuzz \
+[ -n "${SANITIZED_RUNS_NO_BUILD:-}" ] || cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz dxf_import_fuzz tmv_reader_fuzz \
   hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz tin_text_fuzz hpgl_reader_fuzz ai_reader_fuzz "${san_tests[@]}" --parallel "$(nproc)"
 echo "sanitizer build: $((SECONDS - san_script_start)) s"
 work=$(mktemp -d)
@@ -125,6 +125,9 @@ run_fuzz drawing_reader_fuzz 20 65536 corpus
 # busy cores (a few milliseconds each on a quiet machine), never does.
 # The DXF import's reader, from seed files of several versions, written by hand and by ezdxf.
 run_fuzz dxf_reader_fuzz 12 65536 dxf_corpus -timeout=60
+# The whole DXF import into a drawing of the engine and the export of that drawing, read back, from small
+# seed files of every entity kind the import converts (fuzz/make_dxf_import_seeds.py writes them).
+run_fuzz dxf_import_fuzz 12 65536 dxf_import_corpus -timeout=60
 # The Tolmar drawing import, from seed files of both generations written by the tests' writers.
 run_fuzz tmv_reader_fuzz 6 65536 tmv_corpus
 # The pictures' bitmap readers, from seed bitmaps of every depth.

@@ -13,8 +13,10 @@
 
 #include "dxf_block_files.h"
 #include "dxf_fixture.h"
+#include "dxf_mtext_files.h"
 #include "dxf_reader.h"
 #include "dxf_table_files.h"
+#include "support/cpu_time.h"
 #include "test_paths.h"
 
 namespace dxf_import_files_test {
@@ -387,6 +389,33 @@ TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
     EXPECT_EQ(F(last, VZ_PROP_DIMSTYLE_TH), 1 + (kLarge - 1) % 100);
     EXPECT_LT(loads[1], 6.0 * loads[0]) << loads[0] << " s for " << kSmall << " records of each table, " << loads[1]
                                         << " s for " << kLarge;
+}
+
+// A file of many multi-line texts, each followed by the section of an embedded object, opens in a time that
+// grows with the file: four times the texts take less than six times the processor time (about four and a
+// half times on a quiet machine), by the best of three turns made side by side, each into an emptied
+// drawing. Every text comes in where its own groups put it, not where the embedded object's do.
+TEST_F(DxfImportFilesTest, ManyEmbeddedObjectsLoadInLinearTime) {
+    constexpr int kSmall = 10000;
+    constexpr int kLarge = 4 * kSmall;
+    const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
+    WriteBytes(files[0], dxf_mtext_files::EmbeddedObjectsText(kSmall));
+    WriteBytes(files[1], dxf_mtext_files::EmbeddedObjectsText(kLarge));
+    auto load = [&](const fs::path& file) {
+        vzDrwNew(drawing, nullptr, nullptr);
+        return cpu_time::SecondsOf([&] { EXPECT_EQ(vzDrwLoad(drawing, U16(file).c_str(), nullptr), 1); });
+    };
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); });
+    model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+    const std::vector<HANDLE> texts = Entities(model);
+    ASSERT_EQ(texts.size(), static_cast<size_t>(kLarge));
+    for (int i : {0, kLarge / 2 + 17, kLarge - 1}) {
+        EXPECT_EQ(I(texts[i], VZ_PROP_ENT_TYPE), VZ_ENT_MTEXT) << i;
+        EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_POSX), dxf_mtext_files::EmbeddedTextX(i)) << i;
+        EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_POSY), dxf_mtext_files::EmbeddedTextY(i)) << i;
+        EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_ROTATION), 0.0) << i;
+    }
+    EXPECT_LT(t.Ratio(), 6.0) << t.small << " s for " << kSmall << " texts, " << t.large << " s for " << kLarge;
 }
 
 }  // namespace dxf_import_files_test
