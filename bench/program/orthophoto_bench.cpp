@@ -119,8 +119,10 @@ const FileJob& TheFileJob() {
             j.error = "ZORVIX_ORTHO_PHOTO and ZORVIX_ORTHO_JOB are not set (bench/orthophoto_speed.py sets them)";
             return j;
         }
-        // Held as numpy holds OpenCV's photo (on huge pages), so that both loops read the same memory.
-        const QImage read = QImage(QFile::decodeName(file)).convertToFormat(QImage::Format_BGR888);
+        // Held as numpy holds OpenCV's photo (on huge pages), so that both loops read the same memory. A
+        // 46-megapixel photo is beyond the toolkit's default allocation limit.
+        QImageReader::setAllocationLimit(1024);
+        const QImage read = QImageReader(QFile::decodeName(file)).read().convertToFormat(QImage::Format_BGR888);
         j.photo = LargePicture(read.width(), read.height(), QImage::Format_BGR888);
         for (int r = 0; r < read.height() && !j.photo.isNull(); ++r)
             std::memcpy(j.photo.scanLine(r), read.constScanLine(r), static_cast<size_t>(read.width()) * 3);
