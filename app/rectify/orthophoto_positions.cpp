@@ -7,20 +7,27 @@
 
 namespace {
 
-// The positions of N pixels at a time, in vectors of N doubles that the compiler lays on the instruction
-// set of the function it is inlined into. Per pixel, in this order: t the column (exact), inv = 1 / (d0 +
-// t·d1), c = (c0 + t·c1)·inv, r = (r0 + t·r1)·inv; inside when c ≥ 0, r ≥ 0, c < width, r < height and
-// inv·front ≥ 0; the offset trunc(r)·step + trunc(c)·bytes. Lanes outside are converted from 0 (their
-// value is never a number to truncate) and replaced by kOrthoOutside.
+// One pixel at a time. Per pixel, in this order: t the column (exact), inv = 1 / (d0 + t·d1), c = (c0 +
+// t·c1)·inv, r = (r0 + t·r1)·inv; inside when c ≥ 0, r ≥ 0, c < width, r < height and inv·front ≥ 0; the
+// offset trunc(r)·step + trunc(c)·bytes.
+void PositionsPlain(const OrthoRowMap& k, const OrthoPhotoShape& photo, int j0, int n, int64_t* at) {
+    double t = j0;
+    for (int m = 0; m < n; ++m, t += 1.0) {
+        const double inv = 1.0 / (k.d0 + t * k.d1);
+        const double c = (k.c0 + t * k.c1) * inv, r = (k.r0 + t * k.r1) * inv;
+        if (c >= 0 && r >= 0 && c < photo.width && r < photo.height && inv * photo.front >= 0)
+            at[m] = static_cast<int>(r) * photo.step + static_cast<int64_t>(static_cast<int>(c)) * photo.bytes;
+        else
+            at[m] = kOrthoOutside;
+    }
+}
+
+#if defined(__x86_64__)
+#define ZORVIX_ORTHO_X86 1
+
 // Vectors of N doubles, of as many 64-bit integers and of as many 32-bit ones.
 template <int N>
 struct Lanes;
-template <>
-struct Lanes<2> {
-    typedef double Doubles __attribute__((vector_size(16)));
-    typedef int64_t Longs __attribute__((vector_size(16)));
-    typedef int32_t Ints __attribute__((vector_size(8)));
-};
 template <>
 struct Lanes<4> {
     typedef double Doubles __attribute__((vector_size(32)));
@@ -34,6 +41,9 @@ struct Lanes<8> {
     typedef int32_t Ints __attribute__((vector_size(32)));
 };
 
+// The same N pixels at a time, in vectors of N doubles that the compiler lays on the instruction set of the
+// function it is inlined into: in each lane the plain loop's operations, in the same order. Lanes outside
+// are converted from 0 (their value is not always a number an int can hold) and given kOrthoOutside.
 template <int N>
 [[gnu::always_inline]] inline void PositionsBy(const OrthoRowMap& k, const OrthoPhotoShape& photo, int j0, int n,
                                                int64_t* at) {
@@ -65,13 +75,6 @@ template <int N>
         }
     }
 }
-
-void PositionsPlain(const OrthoRowMap& k, const OrthoPhotoShape& photo, int j0, int n, int64_t* at) {
-    PositionsBy<2>(k, photo, j0, n, at);
-}
-
-#if defined(__x86_64__)
-#define ZORVIX_ORTHO_X86 1
 
 [[gnu::target("avx2")]] void PositionsAvx2(const OrthoRowMap& k, const OrthoPhotoShape& photo, int j0, int n,
                                            int64_t* at) {

@@ -27,8 +27,8 @@ struct OrthoPhotoShape {
 // The offset given to an output pixel whose point has no photo pixel: it is white.
 inline constexpr int64_t kOrthoOutside = INT64_MIN;
 
-// The instruction sets the positions are computed with: the plain ones (two pixels at a time, the
-// instructions every x86-64 processor has), AVX2 (four), AVX-512 (eight); Widest: the widest this
+// The instruction sets the positions are computed with: the plain ones (one pixel at a time, in the
+// instructions every processor has), AVX2 (four pixels at a time), AVX-512 (eight); Widest: the widest this
 // processor runs.
 enum class OrthoLevel { Widest, Plain, Avx2, Avx512 };
 

@@ -3,8 +3,10 @@
 // The orthophoto's pixel loop: every output pixel is a point of the rectified drawing, mapped through the
 // homography onto the photo and given the colour of the photo pixel it falls on (rounded down on both
 // axes, as PixelPhoto does), white where it falls outside the photo. The mapping runs incrementally along
-// each row (one reciprocal a pixel) and the rows are shared among the machine's cores; every pixel is
-// computed from its own row and column alone, so the picture does not depend on the number of threads.
+// each row (one reciprocal a pixel), the photo positions of a run of pixels computed together in the
+// processor's widest vector instructions (orthophoto_positions.h), and the rows are shared among the
+// machine's cores; every pixel is computed from its own row and column alone, so the picture does not depend
+// on the number of threads nor on the instructions.
 
 #include <QImage>
 

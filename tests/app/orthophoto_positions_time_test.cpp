@@ -1,6 +1,6 @@
 // The orthophoto's photo positions are found in the processor's widest vector instructions: on a processor
-// with AVX2 or AVX-512 the widest level takes well under the time of the plain one (two pixels at a time) on
-// the same rows, processor time side by side in turns.
+// with AVX2 or AVX-512 the widest level takes well under the time of the plain one (a pixel at a time) on the
+// same rows, processor time side by side in turns.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(OrthophotoPositionsTime, TheWidestInstructionsFindThePositionsInTimeBelowTh
                     }
         };
     };
-    // Four doubles at a time against two: half the time or less, eight: a quarter or less.
+    // Four pixels at a time: about a third of the time, eight: about a fifth.
     const cpu_time::Turns t = cpu_time::InTurns(positions(OrthoLevel::Widest), positions(OrthoLevel::Plain), 5);
     EXPECT_LT(t.small, 0.8 * t.large) << t.small << " s at the widest level, " << t.large << " s at the plain one";
     EXPECT_NE(sum, 0);
