@@ -5,9 +5,10 @@
 //   BM_Orthophoto24MP/bytes/threads     threads 0: one for each core
 //   BM_OrthophotoFacade/megapixels/threads/level
 //                                       a facade 20 m x 11 m photographed about 20 degrees from the side
-//                                       (strong perspective) on a photo of 24 megapixels (6000 x 4000) or 46
-//                                       (8304 x 5536) held at 3 bytes a pixel, into the frame the
-//                                       rectification takes by default (6000 x 4289, 8304 x 5936 pixels); the
+//                                       (strong perspective) on a photo of 24 megapixels (6000 x 4000), 46
+//                                       (8304 x 5536) or 96 (12000 x 8000) held at 3 bytes a pixel, into the
+//                                       frame the rectification takes by default (6000 x 4289, 8304 x 5936,
+//                                       12000 x 8578 pixels); the
 //                                       photo positions computed in the widest instructions the processor has
 //                                       (level 0), or in the plain ones (1), AVX2 (2), AVX-512 (3)
 //   BM_OrthophotoFile/threads           the photo and the job that bench/orthophoto_speed.py writes, so that
@@ -162,12 +163,13 @@ struct FacadeJob {
 };
 
 void BM_OrthophotoFacade(benchmark::State& state) {
-    const bool large = state.range(0) == 46;
-    static const QImage photo24 = PatternPhoto(kWidth, kHeight);
-    static QImage photo46;
-    if (large && photo46.isNull())
-        photo46 = PatternPhoto(8304, 5536);
-    const QImage& image = large ? photo46 : photo24;
+    // 24, 46 or 96 megapixels (four times 24), 3 by 2, made once each.
+    static QMap<int64_t, QImage> photos;
+    QImage& image = photos[state.range(0)];
+    if (image.isNull())
+        image = state.range(0) == 46 ? PatternPhoto(8304, 5536)
+                : state.range(0) == 96 ? PatternPhoto(2 * kWidth, 2 * kHeight)
+                                       : PatternPhoto(kWidth, kHeight);
     const OrthoLevel levels[] = {OrthoLevel::Widest, OrthoLevel::Plain, OrthoLevel::Avx2, OrthoLevel::Avx512};
     const OrthoLevel level = levels[state.range(2)];
     if (!OrthoLevelRuns(level)) {
@@ -201,6 +203,8 @@ BENCHMARK(BM_OrthophotoFacade)
     ->Args({24, 0, 0})
     ->Args({46, 1, 0})
     ->Args({46, 0, 0})
+    ->Args({96, 1, 0})
+    ->Args({96, 0, 0})
     ->Args({24, 1, 1})
     ->Args({24, 1, 2})
     ->Args({24, 1, 3})
