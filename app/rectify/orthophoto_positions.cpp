@@ -96,8 +96,10 @@ bool OrthoLevelRuns(OrthoLevel level) {
             return true;
 #ifdef ZORVIX_ORTHO_X86
         case OrthoLevel::Avx2:
+            __builtin_cpu_init();  // in case this runs before the processor's description is read at start-up
             return __builtin_cpu_supports("avx2");
         case OrthoLevel::Avx512:
+            __builtin_cpu_init();
             return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 #else
         case OrthoLevel::Avx2:
