@@ -41,6 +41,7 @@
 #include <QMap>
 #include <QProcess>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
