@@ -7,19 +7,12 @@
 
 namespace {
 
-// One pixel at a time. Per pixel, in this order: t the column (exact), inv = 1 / (d0 + t·d1), c = (c0 +
-// t·c1)·inv, r = (r0 + t·r1)·inv; inside when c ≥ 0, r ≥ 0, c < width, r < height and inv·front ≥ 0; the
-// offset trunc(r)·step + trunc(c)·bytes.
+// One pixel at a time. The column counts up in a double: exact, and the same value whatever column the run
+// starts at.
 void PositionsPlain(const OrthoRowMap& k, const OrthoPhotoShape& photo, int j0, int n, int64_t* at) {
     double t = j0;
-    for (int m = 0; m < n; ++m, t += 1.0) {
-        const double inv = 1.0 / (k.d0 + t * k.d1);
-        const double c = (k.c0 + t * k.c1) * inv, r = (k.r0 + t * k.r1) * inv;
-        if (c >= 0 && r >= 0 && c < photo.width && r < photo.height && inv * photo.front >= 0)
-            at[m] = static_cast<int>(r) * photo.step + static_cast<int64_t>(static_cast<int>(c)) * photo.bytes;
-        else
-            at[m] = kOrthoOutside;
-    }
+    for (int m = 0; m < n; ++m, t += 1.0)
+        at[m] = OrthoPosition(k, photo, t);
 }
 
 #if defined(__x86_64__)
@@ -41,8 +34,8 @@ struct Lanes<8> {
     typedef int32_t Ints __attribute__((vector_size(32)));
 };
 
-// The same N pixels at a time, in vectors of N doubles that the compiler lays on the instruction set of the
-// function it is inlined into: in each lane the plain loop's operations, in the same order. Lanes outside
+// N pixels at a time, in vectors of N doubles that the compiler lays on the instruction set of the function
+// it is inlined into: in each lane OrthoPosition's operations, in the same order. Lanes outside
 // are converted from 0 (their value is not always a number an int can hold) and given kOrthoOutside.
 template <int N>
 [[gnu::always_inline]] inline void PositionsBy(const OrthoRowMap& k, const OrthoPhotoShape& photo, int j0, int n,
@@ -110,14 +103,15 @@ bool OrthoLevelRuns(OrthoLevel level) {
     return false;
 }
 
+OrthoLevel OrthoLevelUsed(OrthoLevel level) {
+    static const OrthoLevel widest = OrthoLevelRuns(OrthoLevel::Avx512) ? OrthoLevel::Avx512
+                                     : OrthoLevelRuns(OrthoLevel::Avx2) ? OrthoLevel::Avx2
+                                                                        : OrthoLevel::Plain;
+    return level == OrthoLevel::Widest || !OrthoLevelRuns(level) ? widest : level;
+}
+
 OrthoPositionsFn OrthoPositionsFor(OrthoLevel level) {
-    if (level == OrthoLevel::Widest || !OrthoLevelRuns(level)) {
-        static const OrthoLevel widest = OrthoLevelRuns(OrthoLevel::Avx512) ? OrthoLevel::Avx512
-                                         : OrthoLevelRuns(OrthoLevel::Avx2) ? OrthoLevel::Avx2
-                                                                            : OrthoLevel::Plain;
-        level = widest;
-    }
-    switch (level) {
+    switch (OrthoLevelUsed(level)) {
 #ifdef ZORVIX_ORTHO_X86
         case OrthoLevel::Avx512:
             return PositionsAvx512;

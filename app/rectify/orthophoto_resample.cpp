@@ -69,7 +69,7 @@ struct OrthoJob {
     int W;
     OrthoTarget out;
     OrthoPhotoShape shape;
-    OrthoPositionsFn positions;
+    OrthoPositionsFn positions;  // null: one pixel at a time, each read as soon as it is found
 
     // The homography and the drawing → photo placement folded into the row's three linear forms.
     OrthoRowMap Row(int i) const {
@@ -106,19 +106,29 @@ inline void PutPixel(const uint8_t* in, const uint8_t* palette, uint8_t* out) {
 }
 
 // Columns j0 to j1 − 1 (at most kTileColumns) of one row, for photo pixels of kIn bytes made into output
-// pixels of kOut bytes: their photo pixels found first (OrthoPositionsFn), then read.
+// pixels of kOut bytes: their photo pixels found a run at a time in vector instructions, then read, or each
+// found and read in turn.
 template <PixelKind kKind, int kIn, int kOut>
 void ResampleOrthoRun(const OrthoJob& job, const OrthoRowMap& k, uint8_t* out, int j0, int j1) {
-    int64_t at[kTileColumns];
-    job.positions(k, job.shape, j0, j1 - j0, at);
     const uint8_t* const top = job.photo.top;
     const uint8_t* const palette = job.photo.palette;
     out += static_cast<int64_t>(j0) * kOut;
-    for (int m = 0; m < j1 - j0; ++m, out += kOut) {
-        if (at[m] != kOrthoOutside)
-            PutPixel<kKind, kOut>(top + at[m], palette, out);
+    auto put = [&](int64_t at) {
+        if (at != kOrthoOutside)
+            PutPixel<kKind, kOut>(top + at, palette, out);
         else
             std::memset(out, 255, kOut);
+        out += kOut;
+    };
+    if (job.positions != nullptr) {
+        int64_t at[kTileColumns];
+        job.positions(k, job.shape, j0, j1 - j0, at);
+        for (int m = 0; m < j1 - j0; ++m)
+            put(at[m]);
+    } else {
+        double t = j0;
+        for (int j = j0; j < j1; ++j, t += 1.0)
+            put(OrthoPosition(k, job.shape, t));
     }
 }
 
@@ -243,7 +253,8 @@ bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const Ort
         return false;
     const OrthoPhotoShape shape{static_cast<double>(photo.width), static_cast<double>(photo.height),
                                 run.front > 0 ? 1.0 : run.front < 0 ? -1.0 : 0.0, photo.step, photo.bytes};
-    OrthoJob job{photo, {}, grid, W, out, shape, OrthoPositionsFor(run.level)};
+    const OrthoLevel level = OrthoLevelUsed(run.level);
+    OrthoJob job{photo, {}, grid, W, out, shape, level == OrthoLevel::Plain ? nullptr : OrthoPositionsFor(level)};
     std::copy(homoDS, homoDS + 8, job.m);
 
     int threads = run.threads;
