@@ -11,15 +11,15 @@ white outside the photo, for a 24-megapixel photo (6000 x 4000) and a 46-megapix
 
 OpenCV is timed here (on one thread, then on its default threads); the program's loop is BM_OrthophotoFile
 of build/bin/zorvix_bench, which reads the same photo and job from the files this script writes (one thread,
-then every core). Prints the best times, their ratios, and how many pixels of the two pictures differ: none
-but those whose point lies exactly on an edge between two photo pixels, where the program rounds down and
-OpenCV rounds half to even.
+then every core). The two are timed in turns, a few rounds of `runs` runs each. Prints the best times, their
+ratios, and how many pixels of the two pictures differ: none but those whose point lies exactly on an edge
+between two photo pixels, where the program rounds down and OpenCV rounds half to even.
 
     python3 bench/orthophoto_speed.py [zorvix_bench] [runs] [--keep DIR | --against DIR]
 
-(default: build/bin/zorvix_bench 5). --keep DIR writes the program's pictures into DIR; --against DIR
-counts, for each picture, the pixels that differ from the one kept there (by another build of the program,
-say): a change of the loop must leave every pixel as it was.
+(default: build/bin/zorvix_bench 3, for 9 runs of each). --keep DIR writes the program's pictures into DIR;
+--against DIR counts, for each picture, the pixels that differ from the one kept there (by another build of
+the program, say): a change of the loop must leave every pixel as it was.
 
 OpenCV comes from the Debian package python3-opencv.
 """
@@ -35,6 +35,7 @@ import cv2
 import numpy as np
 
 PHOTOS = ((6000, 4000), (8304, 5536))  # 24 and 46 megapixels
+ROUNDS = 3  # each timed `runs` times in a round, the two in turns
 
 
 def make_photo(w, h):
@@ -78,7 +79,8 @@ def perspective(w, h):
     right = np.array([math.cos(turn), 0.0, -math.sin(turn)])
     up = np.array([0.0, 1.0, 0.0])
     # A plane point (X, Y, 0) seen at focal * ((P - camera) . right, (P - camera) . up) / ((P - camera) . forward).
-    rows = [s * np.array([axis[0], axis[1], -camera @ axis]) for s, axis in ((focal, right), (focal, up), (1, forward))]
+    rows = [s * np.array([axis[0], axis[1], -camera @ axis])
+            for s, axis in ((focal, right), (focal, up), (1, forward))]
     hds = np.array(rows)
     hds /= hds[2, 2]
     facade = [(-10, -5.5), (10, -5.5), (10, 5.5), (-10, 5.5)]
@@ -166,7 +168,7 @@ def main():
     bench = 'build/bin/zorvix_bench'
     if args and not args[0].isdigit():
         bench = args.pop(0)
-    runs = int(args[0]) if args else 5
+    runs = int(args[0]) if args else 3
     folder = tempfile.mkdtemp(prefix='zorvix_ortho_speed_')
     photo_file = os.path.join(folder, 'photo.ppm')
     out_file = os.path.join(folder, 'ortho.raw')
@@ -182,8 +184,12 @@ def main():
                            ZORVIX_ORTHO_OUT=out_file)
                 for threads, cv_threads in ((1, 1), (0, -1)):
                     cv2.setNumThreads(cv_threads)
-                    cv_time, cv_out = time_opencv(photo, m, (W, H), runs)
-                    ours = time_program(bench, env, threads, runs)
+                    # In turns, so that a burst of other work on the machine touches both alike.
+                    cv_time = ours = float('inf')
+                    for _ in range(ROUNDS):
+                        elapsed, cv_out = time_opencv(photo, m, (W, H), runs)
+                        cv_time = min(cv_time, elapsed)
+                        ours = min(ours, time_program(bench, env, threads, runs))
                     ours_out = np.fromfile(out_file, np.uint8).reshape(H, W, 3)
                     picture = '%dx%d-%s-%d.raw' % (W, H, name.replace(' ', '-'), threads)
                     if keep:
@@ -194,7 +200,8 @@ def main():
                         changed = int(np.count_nonzero(np.any(kept != ours_out, axis=2)))
                     rows.append((w * h / 1e6, name, W, H, threads, ours, cv_time)
                                 + differences(ours_out, cv_out, m) + (changed,))
-        print('orthophoto, nearest pixel, 3 bytes a pixel, best of %d' % runs)
+        print('orthophoto, nearest pixel, 3 bytes a pixel, best of %d runs (%d rounds of %d, in turns)'
+              % (ROUNDS * runs, ROUNDS, runs))
         print('%-6s %-12s %-12s %-16s %10s %10s %6s %11s %9s%s'
               % ('photo', 'view', 'orthophoto', 'threads', 'program ms', 'OpenCV ms', 'ratio', 'pixels diff',
                  'on edges', '  changed' if against else ''))
