@@ -62,19 +62,14 @@ int OrthoGroupRows(int W) {
 
 namespace {
 
-// One output row as the loop sees it: the photo column is (c0 + j·c1) / (d0 + j·d1) and the photo row
-// (r0 + j·r1) / (d0 + j·d1) for column j, both continuous from the photo's top left corner.
-struct OrthoRowMap {
-    double c0, c1, r0, r1, d0, d1;
-};
-
 struct OrthoJob {
     PhotoPixels photo;
     double m[8];
     OrthoGrid grid;
     int W;
     OrthoTarget out;
-    double front;  // 1 or −1: the denominator's sign in front of the camera; 0: any
+    OrthoPhotoShape shape;
+    OrthoPositionsFn positions;  // null: one pixel at a time, each read as soon as it is found
 
     // The homography and the drawing → photo placement folded into the row's three linear forms.
     OrthoRowMap Row(int i) const {
@@ -110,28 +105,30 @@ inline void PutPixel(const uint8_t* in, const uint8_t* palette, uint8_t* out) {
     }
 }
 
-// Columns j0 to j1 − 1 of one row, for photo pixels of kIn bytes made into output pixels of kOut bytes. A
-// point is inside when it is tested so (a NaN or an infinite point, from a row that crosses the line the
-// homography sends to infinity, is outside), and so is a point beyond the horizon (its denominator's sign
-// not that of the points in front: its ray meets the plane behind the camera); inside, truncation rounds
-// down. The column number counts up in a double: exact, and the same value whatever column the run starts
-// at.
+// Columns j0 to j1 − 1 (at most kTileColumns) of one row, for photo pixels of kIn bytes made into output
+// pixels of kOut bytes: their photo pixels found a run at a time in vector instructions, then read, or each
+// found and read in turn.
 template <PixelKind kKind, int kIn, int kOut>
 void ResampleOrthoRun(const OrthoJob& job, const OrthoRowMap& k, uint8_t* out, int j0, int j1) {
-    const double fw = job.photo.width, fh = job.photo.height;
     const uint8_t* const top = job.photo.top;
     const uint8_t* const palette = job.photo.palette;
-    const int64_t step = job.photo.step;
     out += static_cast<int64_t>(j0) * kOut;
-    double t = j0;
-    for (int j = j0; j < j1; ++j, out += kOut, t += 1.0) {
-        const double inv = 1.0 / (k.d0 + t * k.d1);
-        const double c = (k.c0 + t * k.c1) * inv, r = (k.r0 + t * k.r1) * inv;
-        if (c >= 0 && r >= 0 && c < fw && r < fh && inv * job.front >= 0)
-            PutPixel<kKind, kOut>(top + static_cast<int>(r) * step + static_cast<int64_t>(static_cast<int>(c)) * kIn,
-                                  palette, out);
+    auto put = [&](int64_t at) {
+        if (at != kOrthoOutside)
+            PutPixel<kKind, kOut>(top + at, palette, out);
         else
             std::memset(out, 255, kOut);
+        out += kOut;
+    };
+    if (job.positions != nullptr) {
+        int64_t at[kTileColumns];
+        job.positions(k, job.shape, j0, j1 - j0, at);
+        for (int m = 0; m < j1 - j0; ++m)
+            put(at[m]);
+    } else {
+        double t = j0;
+        for (int j = j0; j < j1; ++j, t += 1.0)
+            put(OrthoPosition(k, job.shape, t));
     }
 }
 
@@ -254,7 +251,10 @@ bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const Ort
     const TilesFn tiles = TilesFor(photo, out.bytes);
     if (tiles == nullptr)
         return false;
-    OrthoJob job{photo, {}, grid, W, out, run.front > 0 ? 1.0 : run.front < 0 ? -1.0 : 0.0};
+    const OrthoPhotoShape shape{static_cast<double>(photo.width), static_cast<double>(photo.height),
+                                run.front > 0 ? 1.0 : run.front < 0 ? -1.0 : 0.0, photo.step, photo.bytes};
+    const OrthoLevel level = OrthoLevelUsed(run.level);
+    OrthoJob job{photo, {}, grid, W, out, shape, level == OrthoLevel::Plain ? nullptr : OrthoPositionsFor(level)};
     std::copy(homoDS, homoDS + 8, job.m);
 
     int threads = run.threads;

@@ -3,14 +3,18 @@
 // The orthophoto's pixel loop: every output pixel is a point of the rectified drawing, mapped through the
 // homography onto the photo and given the colour of the photo pixel it falls on (rounded down on both
 // axes, as PixelPhoto does), white where it falls outside the photo. The mapping runs incrementally along
-// each row (one reciprocal a pixel) and the rows are shared among the machine's cores; every pixel is
-// computed from its own row and column alone, so the picture does not depend on the number of threads.
+// each row (one reciprocal a pixel), the photo positions of a run of pixels computed together in the
+// processor's widest vector instructions (orthophoto_positions.h), and the rows are shared among the
+// machine's cores; every pixel is computed from its own row and column alone, so the picture does not depend
+// on the number of threads nor on the instructions.
 
 #include <QImage>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+
+#include "rectify/orthophoto_positions.h"
 
 // A photo's pixels as the loop reads them. A pixel is `bytes` bytes: 3 or 4 copied as they stand into a
 // picture of `format`, whose pixels have the same bytes in the same order; 4 bytes blue, green, red and an
@@ -62,7 +66,8 @@ struct OrthoGrid {
 // (0 or less: one for each core). front: the sign (1 or −1) the homography's denominator takes at the
 // points of the plane in front of the camera; a point where it takes the other sign lies beyond the horizon
 // (its ray meets the plane behind the camera) and is white. 0 takes every point as it maps. rowsMade, when
-// given, counts the rows made as they are made.
+// given, counts the rows made as they are made. level: the instruction set the photo positions are computed
+// with (the picture is the same with any).
 struct OrthoRun {
     int threads = 0;
     std::function<bool(int rowsDone)> goOn;
@@ -70,6 +75,7 @@ struct OrthoRun {
     std::atomic<int>* rowsMade = nullptr;
     int everyMs = 40;
     const std::atomic<bool>* hold = nullptr;
+    OrthoLevel level = OrthoLevel::Widest;
 };
 
 // Writes the W × H picture of grid through homoDS (8 coefficients, rectified drawing → source drawing) from

@@ -3,6 +3,14 @@
 // pixel (as the engine's records hold it) and at 4 (RGB32, as Qt decodes a JPEG).
 //
 //   BM_Orthophoto24MP/bytes/threads     threads 0: one for each core
+//   BM_OrthophotoFacade/megapixels/threads/level
+//                                       a facade 20 m x 11 m photographed about 20 degrees from the side
+//                                       (strong perspective) on a photo of 24 megapixels (6000 x 4000), 46
+//                                       (8304 x 5536) or 96 (12000 x 8000) held at 3 bytes a pixel, into the
+//                                       frame the rectification takes by default (6000 x 4289, 8304 x 5936,
+//                                       12000 x 8578 pixels); the
+//                                       photo positions computed in the widest instructions the processor has
+//                                       (level 0), or in the plain ones (1), AVX2 (2), AVX-512 (3)
 //   BM_OrthophotoFile/threads           the photo and the job that bench/orthophoto_speed.py writes, so that
 //                                       OpenCV's warpPerspective can be timed on the very same work, asked
 //                                       to go on as the program's progress window asks:
@@ -33,7 +41,9 @@
 #include <QMap>
 #include <QProcess>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <string>
@@ -100,6 +110,108 @@ BENCHMARK(BM_Orthophoto24MP)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// ---- a facade in strong perspective ----
+
+// A photo of w × h pixels, 3 bytes a pixel, with detail in every pixel.
+QImage PatternPhoto(int w, int h) {
+    QImage p = LargePicture(w, h, QImage::Format_BGR888);
+    for (int y = 0; y < h && !p.isNull(); ++y) {
+        uchar* line = p.scanLine(y);
+        for (int x = 0; x < w; ++x, line += 3) {
+            line[0] = static_cast<uchar>((x * 7 + y * 3) & 0xFF);
+            line[1] = static_cast<uchar>((x ^ y) & 0xFF);
+            line[2] = static_cast<uchar>((x / 5 + y / 3) & 0xFF);
+        }
+    }
+    return p;
+}
+
+// A facade 20 m × 11 m (the rectified drawing in metres, centred on it) photographed from 30 m, 20 degrees
+// to the side of its axis, by a camera aimed at its middle whose focal length is 1.2913 times the photo's
+// width (a 42-degree lens), as bench/orthophoto_speed.py sets it; the frame is the whole photo's rectified
+// extent at the pixel that makes it as many pixels across as the photo, as the rectification takes it.
+struct FacadeJob {
+    gHomographie homoDS;
+    OrthoGrid grid;
+    int W = 0, H = 0;
+    FacadeJob(int pw, int ph) {
+        const double turn = 20 * M_PI / 180, distance = 30, focal = 1.2913 * pw;
+        const double camX = distance * std::sin(turn), camZ = distance * std::cos(turn);
+        const double X[4] = {-10, 10, 10, -10}, Y[4] = {-5.5, -5.5, 5.5, 5.5};
+        double x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            // Seen from the camera: across (along its right), up, and along its axis.
+            const double across = (X[i] - camX) * std::cos(turn) + camZ * std::sin(turn);
+            const double depth = ((X[i] - camX) * -camX + camZ * camZ) / distance;
+            x[i] = focal * across / depth;
+            y[i] = focal * Y[i] / depth;
+        }
+        homoDS.Source(X[0], Y[0], X[1], Y[1], X[2], Y[2], X[3], Y[3]);
+        homoDS.Dest(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+        homoDS.InitCoef(0);
+        gHomographie homoSD;
+        homoSD.Source(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+        homoSD.Dest(X[0], Y[0], X[1], Y[1], X[2], Y[2], X[3], Y[3]);
+        homoSD.InitCoef(0);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!EtendueImage(homoSD, pw / 2.0, ph / 2.0, x1, y1, x2, y2))
+            return;
+        const double pix = std::max(x2 - x1, y2 - y1) / std::max(pw, ph);
+        W = static_cast<int>(std::ceil((x2 - x1) / pix));
+        H = static_cast<int>(std::ceil((y2 - y1) / pix));
+        grid = {x1 + 0.5 * pix, y2 - 0.5 * pix, pix, 0, 0, -pix};
+    }
+};
+
+void BM_OrthophotoFacade(benchmark::State& state) {
+    // 24, 46 or 96 megapixels (four times 24), 3 by 2, made once each.
+    static QMap<int64_t, QImage> photos;
+    QImage& image = photos[state.range(0)];
+    if (image.isNull())
+        image = state.range(0) == 46 ? PatternPhoto(8304, 5536)
+                : state.range(0) == 96 ? PatternPhoto(2 * kWidth, 2 * kHeight)
+                                       : PatternPhoto(kWidth, kHeight);
+    const OrthoLevel levels[] = {OrthoLevel::Widest, OrthoLevel::Plain, OrthoLevel::Avx2, OrthoLevel::Avx512};
+    const OrthoLevel level = levels[state.range(2)];
+    if (!OrthoLevelRuns(level)) {
+        state.SkipWithError("this processor does not run that level");
+        return;
+    }
+    const FacadeJob job(image.width(), image.height());
+    if (job.W <= 0 || image.isNull()) {
+        state.SkipWithError("the photo or the frame could not be made");
+        return;
+    }
+    const PhotoPixels photo = PixelsOf(image);
+    QImage out = LargePicture(job.W, job.H, QImage::Format_BGR888);
+    OrthoRun run;
+    run.threads = static_cast<int>(state.range(1));
+    run.front = SigneDevant(job.homoDS);
+    run.level = level;
+    const OrthoTarget target{out.bits(), out.bytesPerLine(), 3};
+    out.fill(Qt::white);  // its memory is had before the work is timed
+    for (auto _ : state) {
+        ResampleOrthoInto(photo, job.homoDS.Mr, job.grid, target, job.W, job.H, run);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+    state.counters["W"] = job.W;
+    state.counters["H"] = job.H;
+    state.SetItemsProcessed(state.iterations() * int64_t{job.W} * job.H);
+}
+BENCHMARK(BM_OrthophotoFacade)
+    ->ArgNames({"megapixels", "threads", "level"})
+    ->Args({24, 1, 0})
+    ->Args({24, 0, 0})
+    ->Args({46, 1, 0})
+    ->Args({46, 0, 0})
+    ->Args({96, 1, 0})
+    ->Args({96, 0, 0})
+    ->Args({24, 1, 1})
+    ->Args({24, 1, 2})
+    ->Args({24, 1, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // ---- the work the comparison script sets ----
 
 struct FileJob {
@@ -119,8 +231,10 @@ const FileJob& TheFileJob() {
             j.error = "ZORVIX_ORTHO_PHOTO and ZORVIX_ORTHO_JOB are not set (bench/orthophoto_speed.py sets them)";
             return j;
         }
-        // Held as numpy holds OpenCV's photo (on huge pages), so that both loops read the same memory.
-        const QImage read = QImage(QFile::decodeName(file)).convertToFormat(QImage::Format_BGR888);
+        // Held as numpy holds OpenCV's photo (on huge pages), so that both loops read the same memory. A
+        // 46-megapixel photo is beyond the toolkit's default allocation limit.
+        QImageReader::setAllocationLimit(1024);
+        const QImage read = QImageReader(QFile::decodeName(file)).read().convertToFormat(QImage::Format_BGR888);
         j.photo = LargePicture(read.width(), read.height(), QImage::Format_BGR888);
         for (int r = 0; r < read.height() && !j.photo.isNull(); ++r)
             std::memcpy(j.photo.scanLine(r), read.constScanLine(r), static_cast<size_t>(read.width()) * 3);
