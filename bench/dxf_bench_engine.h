@@ -3,8 +3,18 @@
 // The DXF plug-in's engine calls bound to the engine linked into the benchmark program, for the benchmarks of
 // the plug-in's reader and writer.
 
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "api/vizenta.h"
+#include "dxf_import.h"
 #include "engine_calls.h"
+#include "foundation/utf_convert.h"
 
 namespace dxf_bench {
 
@@ -80,6 +90,33 @@ inline VzEngineCalls LinkedEngine() {
     c.drwAddDimStyle = &vzDrwAddDimStyle;
     c.drwGetObjectByName = &vzDrwGetObjectByName;
     return c;
+}
+
+inline HANDLE BenchDrawing() {
+    static HANDLE drawing = vzCreateDrawing();
+    return drawing;
+}
+
+// Times the import of a file of `text` (`count` items) into the bench drawing, which each run empties untimed
+// (BM_DxfEmptyDrawing measures that); the drawing the last run filled.
+inline HANDLE TimeImportOf(benchmark::State& state, const std::string& text, const char* stem, int64_t count) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       (stem + std::to_string(::getpid()) + "_" + std::to_string(count) + ".dxf");
+    std::ofstream(path, std::ios::binary) << text;
+    const VzEngineCalls engine = LinkedEngine();
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
+        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
+            state.SkipWithError("the import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return drawing;
 }
 
 }  // namespace dxf_bench

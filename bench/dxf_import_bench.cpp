@@ -27,7 +27,9 @@
 
 namespace dxf_import_bench {
 
+using dxf_bench::BenchDrawing;
 using dxf_bench::LinkedEngine;
+using dxf_bench::TimeImportOf;
 
 // One of the mixed entities of the generated drawings: lines, circles, arcs and light polylines, on ten
 // layers, each with its own handle.
@@ -84,11 +86,6 @@ std::filesystem::path GeneratedFile(int64_t count) {
         std::ofstream(path, std::ios::binary) << text;
     }
     return path;
-}
-
-HANDLE BenchDrawing() {
-    static HANDLE drawing = vzCreateDrawing();
-    return drawing;
 }
 
 // The whole import of a file: the file named by VZ_DXF_IMPORT_FILE when set, else a generated one.
@@ -217,28 +214,6 @@ BENCHMARK(BM_DxfConvertRecords)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
-
-// Times the import of a file of `text` (`count` items) into the bench drawing, which each run empties untimed
-// (BM_DxfEmptyDrawing measures that); the drawing the last run filled.
-HANDLE TimeImportOf(benchmark::State& state, const std::string& text, const char* stem, int64_t count) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       (stem + std::to_string(::getpid()) + "_" + std::to_string(count) + ".dxf");
-    std::ofstream(path, std::ios::binary) << text;
-    const VzEngineCalls engine = LinkedEngine();
-    const std::u16string file = FromUtf8(path.string());
-    HANDLE drawing = BenchDrawing();
-    for (auto _ : state) {
-        state.PauseTiming();
-        vzDrwNew(drawing, nullptr, nullptr);
-        state.ResumeTiming();
-        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
-            state.SkipWithError("the import failed");
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return drawing;
-}
 
 // Files of many blocks, each holding a line: the model space inserts every block (flat), or each block
 // inserts the one before it (nested); named as release 12 files do (by name only) or as release 2000 files

@@ -20,35 +20,15 @@
 
 namespace dxf_shape_import_bench {
 
-using dxf_bench::LinkedEngine;
-
-// Times the import of a file of `text` into a drawing that each run empties untimed.
-void TimeImport(benchmark::State& state, const std::string& text, const char* stem) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       (stem + std::to_string(::getpid()) + "_" + std::to_string(state.range(0)) + ".dxf");
-    std::ofstream(path, std::ios::binary) << text;
-    const VzEngineCalls engine = LinkedEngine();
-    const std::u16string file = FromUtf8(path.string());
-    static HANDLE drawing = vzCreateDrawing();
-    for (auto _ : state) {
-        state.PauseTiming();
-        vzDrwNew(drawing, nullptr, nullptr);
-        state.ResumeTiming();
-        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
-            state.SkipWithError("the import failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
+using dxf_bench::TimeImportOf;
 
 // A hatch of n loops: nested (second argument 0), side by side (1) or inside an outline of 4n points (2), in
 // the outer (third argument 1) or ignore (2) island style, or the normal style (0) that takes every loop.
 void BM_DxfImportHatchIslands(benchmark::State& state) {
     using dxf_shape_files::IslandLayout;
     const IslandLayout layout = static_cast<IslandLayout>(state.range(1));
-    TimeImport(state, dxf_shape_files::IslandHatchText(state.range(0), static_cast<int>(state.range(2)), layout),
-               "vz_dxf_islands_bench_");
+    TimeImportOf(state, dxf_shape_files::IslandHatchText(state.range(0), static_cast<int>(state.range(2)), layout),
+                 "vz_dxf_islands_bench_", state.range(0));
 }
 BENCHMARK(BM_DxfImportHatchIslands)
     ->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}, {0, 1, 2}})
@@ -58,7 +38,7 @@ BENCHMARK(BM_DxfImportHatchIslands)
 // A light polyline of n vertices in a tilted plane, every segment an arc (one in ten of a bulge of
 // floating-point noise).
 void BM_DxfImportTiltedPolyline(benchmark::State& state) {
-    TimeImport(state, dxf_shape_files::TiltedPolylineText(state.range(0)), "vz_dxf_tilted_bench_");
+    TimeImportOf(state, dxf_shape_files::TiltedPolylineText(state.range(0)), "vz_dxf_tilted_bench_", state.range(0));
 }
 BENCHMARK(BM_DxfImportTiltedPolyline)->Arg(25000)->Arg(100000)->ArgName("vertices")->Unit(benchmark::kMillisecond);
 

@@ -38,11 +38,11 @@ HANDLE LinesDrawing(int64_t count) {
     return drawing;
 }
 
-void BM_DxfWriteLinesToFile(benchmark::State& state) {
-    const VzEngineCalls engine = LinkedEngine();
-    HANDLE drawing = LinesDrawing(state.range(0));
+// The timed loop of the export of `drawing` to a file of the temporary folder (named from `prefix`), whose
+// size is reported, the file removed after; items are the benchmark's argument.
+void TimeExportToFile(benchmark::State& state, const VzEngineCalls& engine, HANDLE drawing, const char* prefix) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vz_dxf_bench_" + std::to_string(::getpid()) + ".dxf");
+        std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()) + ".dxf");
     const std::u16string target = FromUtf8(path.string());
     for (auto _ : state) {
         if (!ExportDxfFile(engine, drawing, target, 10))
@@ -52,6 +52,12 @@ void BM_DxfWriteLinesToFile(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
     std::filesystem::remove(path, ec);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DxfWriteLinesToFile(benchmark::State& state) {
+    const VzEngineCalls engine = LinkedEngine();
+    HANDLE drawing = LinesDrawing(state.range(0));
+    TimeExportToFile(state, engine, drawing, "vz_dxf_bench_");
 }
 BENCHMARK(BM_DxfWriteLinesToFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -85,17 +91,7 @@ void BM_DxfWriteSolidHatchComb(benchmark::State& state) {
         vzHatchBoundEndLoop(hatch);
         vzHatchBoundEnd(hatch);
     }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vz_dxf_hatch_bench_" + std::to_string(::getpid()) + ".dxf");
-    const std::u16string target = FromUtf8(path.string());
-    for (auto _ : state) {
-        if (!ExportDxfFile(engine, drawing, target, 10))
-            state.SkipWithError("the export failed");
-    }
-    std::error_code ec;
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
-    std::filesystem::remove(path, ec);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeExportToFile(state, engine, drawing, "vz_dxf_hatch_bench_");
 }
 BENCHMARK(BM_DxfWriteSolidHatchComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
@@ -122,17 +118,7 @@ void BM_DxfWriteFilledSurfaces(benchmark::State& state) {
             vzPlineEnd(pl);
         }
     }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vz_dxf_fill_bench_" + std::to_string(::getpid()) + ".dxf");
-    const std::u16string target = FromUtf8(path.string());
-    for (auto _ : state) {
-        if (!ExportDxfFile(engine, drawing, target, 10))
-            state.SkipWithError("the export failed");
-    }
-    std::error_code ec;
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
-    std::filesystem::remove(path, ec);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeExportToFile(state, engine, drawing, "vz_dxf_fill_bench_");
 }
 BENCHMARK(BM_DxfWriteFilledSurfaces)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 

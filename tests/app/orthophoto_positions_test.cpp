@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "noise_photo.h"
 #include "rectify/homography.h"
 #include "rectify/orthophoto.h"
 #include "rectify/orthophoto_positions.h"
@@ -198,17 +199,7 @@ Facade FacadeFromTheSide(int pw, int ph) {
     return f;
 }
 
-// A photo whose every pixel has its own colour.
-QImage Noise(int w, int h, QImage::Format format) {
-    QImage img(w, h, QImage::Format_RGB32);
-    uint32_t v = 123456789u;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            v = v * 1664525u + 1013904223u;
-            img.setPixel(c, r, qRgb((v >> 24) & 255, (v >> 14) & 255, (v >> 4) & 255));
-        }
-    return img.convertToFormat(format);
-}
+QImage Noise(int w, int h, QImage::Format format) { return NoisePhoto(w, h, format, 123456789u); }
 
 TEST(OrthophotoPositions, EveryLevelMakesThePlainLoopsPicturesPixelForPixel) {
     const int pw = 301, ph = 203;

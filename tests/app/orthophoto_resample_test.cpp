@@ -26,23 +26,14 @@
 #include "app_python.h"
 #include "cadlink_fixture.h"
 #include "rectify/photo.h"
+#include "noise_photo.h"
 #include "rectify/homography.h"
 #include "rectify/orthophoto.h"
 #include "rectify/orthophoto_resample.h"
 
 namespace orthophoto_resample_test {
 
-// A photo whose every pixel has its own colour, from a fixed sequence, in the given format.
-QImage Noise(int w, int h, QImage::Format format) {
-    QImage img(w, h, QImage::Format_RGB32);
-    uint32_t v = 987654321u;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            v = v * 1664525u + 1013904223u;
-            img.setPixel(c, r, qRgb((v >> 24) & 255, (v >> 14) & 255, (v >> 4) & 255));
-        }
-    return img.convertToFormat(format);
-}
+QImage Noise(int w, int h, QImage::Format format) { return NoisePhoto(w, h, format, 987654321u); }
 
 // Rectified drawing → source drawing: a facade seen in perspective, its four corners onto a quadrilateral
 // that lies partly outside the photo.

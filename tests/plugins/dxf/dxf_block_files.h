@@ -44,6 +44,15 @@ inline std::string Decimal(int64_t value) {
     return std::string(digits, end);
 }
 
+// The header section of a generated drawing, which gives only the release ("AC1015" ...).
+inline void Header(std::string& out, std::string_view release) {
+    Group(out, 0, "SECTION");
+    Group(out, 2, "HEADER");
+    Group(out, 9, "$ACADVER");
+    Group(out, 1, release);
+    Group(out, 0, "ENDSEC");
+}
+
 }  // namespace detail
 
 // The text of a drawing of `count` blocks "B0", "B1" ... each holding a line and a polyline of two vertices
@@ -63,11 +72,7 @@ inline std::string BlocksText(int64_t count, BlockNesting nesting, BlockNaming n
 
     std::string out;
     out.reserve(static_cast<size_t>(count) * (handles ? 400 : 220) + 1024);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "HEADER");
-    Group(out, 9, "$ACADVER");
-    Group(out, 1, handles ? "AC1015" : "AC1009");
-    Group(out, 0, "ENDSEC");
+    detail::Header(out, handles ? "AC1015" : "AC1009");
     if (handles) {
         Group(out, 0, "SECTION");
         Group(out, 2, "TABLES");

@@ -23,11 +23,7 @@ inline std::string EmbeddedObjectsText(int64_t count) {
     using dxf_block_files::detail::Hex;
     std::string out;
     out.reserve(static_cast<size_t>(count) * 330 + 256);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "HEADER");
-    Group(out, 9, "$ACADVER");
-    Group(out, 1, "AC1032");
-    Group(out, 0, "ENDSEC");
+    dxf_block_files::detail::Header(out, "AC1032");
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
     for (int64_t i = 0; i < count; ++i) {

@@ -18,11 +18,7 @@ inline std::string LongSplineText(int64_t controls) {
     using dxf_block_files::detail::Group;
     std::string out;
     out.reserve(static_cast<size_t>(controls) * 60 + 1024);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "HEADER");
-    Group(out, 9, "$ACADVER");
-    Group(out, 1, "AC1015");
-    Group(out, 0, "ENDSEC");
+    dxf_block_files::detail::Header(out, "AC1015");
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
     Group(out, 0, "SPLINE");

@@ -18,11 +18,7 @@ inline std::string TablesText(int64_t count) {
     using dxf_block_files::detail::Hex;
     std::string out;
     out.reserve(static_cast<size_t>(count) * 120 + 1024);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "HEADER");
-    Group(out, 9, "$ACADVER");
-    Group(out, 1, "AC1015");
-    Group(out, 0, "ENDSEC");
+    dxf_block_files::detail::Header(out, "AC1015");
     Group(out, 0, "SECTION");
     Group(out, 2, "TABLES");
     uint64_t handle = 0x100;
