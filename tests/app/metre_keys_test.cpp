@@ -108,24 +108,19 @@ TEST_F(MetreKeysTest, CtrlZAndCtrlYActOnTheDrawingAtOnceAfterTheStripsButtons) {
         const char* what;
         std::function<void()> act;
     };
+    // The measurement window opened, then closed with Escape.
+    const auto metre = [&] {
+        EscapeAnswer closed;
+        clic(form->bMetre);
+        Attend([] { return QGuiApplication::focusWindow() != nullptr; });
+        EXPECT_EQ(closed.title, QStringLiteral("Métré"));
+    };
     const Way ways[] = {
         {"the view's own keys", [] {}},
-        {"Métré opened and closed",
-         [&] {
-             EscapeAnswer closed;
-             clic(form->bMetre);
-             Attend([] { return QGuiApplication::focusWindow() != nullptr; });
-             EXPECT_EQ(closed.title, QStringLiteral("Métré"));
-         }},
+        {"Métré opened and closed", metre},
         {"Dessin", [&] { clic(form->bDessin); }},
         {"Fichier", [&] { clic(form->bFichier); }},
-        {"Métré from Fichier",
-         [&] {
-             EscapeAnswer closed;
-             clic(form->bMetre);
-             Attend([] { return QGuiApplication::focusWindow() != nullptr; });
-             EXPECT_EQ(closed.title, QStringLiteral("Métré"));
-         }},
+        {"Métré from Fichier", metre},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
