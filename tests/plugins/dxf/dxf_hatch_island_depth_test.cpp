@@ -214,6 +214,44 @@ Loops RandomForest(unsigned seed) {
     return loops;
 }
 
+// Squares nested at a shared corner: their boxes nest, though no square lies strictly inside another. In
+// order from the largest, or shuffled (`seed` not 0).
+Loops CornerSquares(int count, unsigned seed) {
+    Loops loops;
+    for (int k = count; k >= 1; --k)
+        loops.push_back(Rect(0, 0, k, k));
+    if (seed != 0)
+        std::shuffle(loops.begin(), loops.end(), std::mt19937(seed));
+    return loops;
+}
+
+// `count` thin horizontal strips across as many vertical ones, with an outline around them all or not.
+Loops CrossingStrips(int count, bool outline) {
+    Loops loops;
+    const double side = 4.0 * count;
+    if (outline)
+        loops.push_back(Rect(-1, -1, side + 1, side + 1));
+    for (int k = 0; k < count; ++k) {
+        loops.push_back(Rect(0, 4.0 * k, side, 4.0 * k + 1.0));
+        loops.push_back(Rect(4.0 * k + 0.5, 0, 4.0 * k + 1.5, side));
+    }
+    return loops;
+}
+
+// `count` thin triangles about a shared corner, each turned from the one before, side by side; with an
+// outline around them or not.
+Loops Fan(int count, bool outline) {
+    Loops loops;
+    if (outline)
+        loops.push_back(Rect(-1001, -1001, 1001, 1001));
+    const double turn = 2.0 * 3.14159265358979323846 / count;
+    for (int k = 0; k < count; ++k) {
+        const double a = turn * k, b = a + 0.5 * turn;
+        loops.push_back({{0, 0}, {1000.0 * std::cos(a), 1000.0 * std::sin(a)}, {1000.0 * std::cos(b), 1000.0 * std::sin(b)}});
+    }
+    return loops;
+}
+
 struct NestCase {
     std::string what;
     Loops loops;
@@ -310,6 +348,12 @@ std::vector<NestCase> HardCases() {
         }
         cases.push_back(c);
     }
+    cases.push_back({"squares nested at a shared corner", CornerSquares(300, 0)});
+    cases.push_back({"squares nested at a shared corner, shuffled", CornerSquares(300, 7)});
+    cases.push_back({"thin strips that cross", CrossingStrips(150, false)});
+    cases.push_back({"thin strips that cross, in an outline", CrossingStrips(150, true)});
+    cases.push_back({"a fan of thin triangles", Fan(400, false)});
+    cases.push_back({"a fan of thin triangles, in an outline", Fan(400, true)});
     for (unsigned seed = 1; seed <= 10; ++seed)
         cases.push_back({"random nest " + std::to_string(seed), RandomNest(seed, 60 + 5 * static_cast<int>(seed))});
     for (unsigned seed = 1; seed <= 80; ++seed)
