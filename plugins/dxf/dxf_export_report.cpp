@@ -16,6 +16,8 @@ constexpr KindName kNames[] = {
     {u"définition d'attribut", u"définitions d'attributs"},
     {u"valeur d'attribut", u"valeurs d'attributs"},
     {u"remplissage (seul son contour est écrit)", u"remplissages (seuls leurs contours sont écrits)"},
+    {u"remplissage d'un contour qui se recoupe trop (seul son contour est écrit)",
+     u"remplissages de contours qui se recoupent trop (seuls leurs contours sont écrits)"},
     {u"hachure de motif inconnu (sans aucun trait)", u"hachures de motifs inconnus (sans aucun trait)"},
     {u"entité d'un autre type", u"entités d'autres types"},
 };

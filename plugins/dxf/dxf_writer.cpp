@@ -31,6 +31,15 @@ constexpr double kTwoPi = 6.283185307179586;
 // vertices and sequence ends lie between the engine's ids and the seed.
 constexpr uint64_t kHandleSeedGap = 1000000;
 constexpr int kEllipseSegments = 128;
+// The SOLID pieces a fill may take: so many per point of its boundary, and a few hundred more. Loops whose
+// sides do not cross take about one a point at most (a piece ends only where one of its two sides ends or
+// another starts between them: at a point), and each crossing of two sides adds two or three; four a point
+// thus holds every fill whose sides cross about as often as they have points, and bounds the file to a few
+// SOLIDs a boundary point where they cross over and over (a star drawn by one self-crossing line gives pieces
+// in the square of its points: 8 million for 4,001 points). Whatever its shape, a small fill (a star of a
+// dozen points) is written whole.
+constexpr size_t kFillPiecesPerPoint = 4;
+constexpr size_t kFillPiecesFree = 256;
 
 // Property ids of the radial and diametric dimensions (the engine's own numbers; the API header does not
 // name them).
@@ -410,6 +419,12 @@ private:
                 CloseAnonymousBlock();
             } else if (std::string block = WriteFillBlock(e, hatch.fill); !block.empty()) {
                 drawnBlocks_[e] = std::move(block);
+            } else if (tangledFills_.count(e)) {
+                // A fill of too many pieces: its boundary, as the file's hatch block draws it.
+                drawnBlocks_[e] = OpenAnonymousBlock("*X");
+                for (const std::vector<CGePoint>& loop : hatch.fill)
+                    WriteChain(e, DxfChain{loop, true}, false);
+                CloseAnonymousBlock();
             }
             return;
         }
@@ -432,11 +447,19 @@ private:
     // The area the loops enclose (by the even-odd rule, as views fill a hatch's loops and a filled outline) as
     // SOLID pieces in an anonymous block of their own, named "*X" as release 10 files name the blocks of
     // hatches, on the entity's layer, in its linetype and in its colour or `color`; the block's name, empty
-    // when the area has no piece.
+    // when the area has no piece. An area of more pieces than its boundary is given (`kFillPiecesPerPoint`
+    // a point and `kFillPiecesFree`) is not written: the entity is listed among the tangled fills.
     std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops, int color = kEntityColor) {
         if (loops.empty())
             return {};
-        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops);
+        size_t points = 0;
+        for (const std::vector<CGePoint>& loop : loops)
+            points += loop.size();
+        bool tooMany = false;
+        const size_t limit = kFillPiecesPerPoint * points + kFillPiecesFree;
+        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops, limit, tooMany);
+        if (tooMany)
+            tangledFills_.insert(e);
         if (pieces.empty())
             return {};
         std::string name = OpenAnonymousBlock("*X");
@@ -786,9 +809,13 @@ private:
             WriteDrawnInsert(e, fill->second, false);
         if (!users)
             return;
+        // A fill of more pieces than the file is given for the entity's outline: the entity keeps its
+        // outline only.
+        if (tangledFills_.count(e))
+            report_.Add(DxfLeftOut::TangledFill);
         // A fill the file cannot hold as SOLID pieces (that of a wide polyline, whose widths the file holds):
         // the entity keeps its outline only.
-        if (fill == fillBlocks_.end() && ShowsFill(e, type) && !IsSolidShape(e, type))
+        else if (fill == fillBlocks_.end() && ShowsFill(e, type) && !IsSolidShape(e, type))
             report_.Add(DxfLeftOut::Fill);
         // Nor does the file hold the attribute values a reference carries.
         if (type == VZ_ENT_BLOCKREF)
@@ -1149,6 +1176,7 @@ private:
     std::unordered_set<std::string> blockKeys_;             // the file's block names, as NameKey gives them
     std::unordered_map<void*, std::string> drawnBlocks_;    // the entities placed through blocks of their own
     std::unordered_map<void*, std::string> fillBlocks_;     // the blocks of the fills written beside outlines
+    std::unordered_set<void*> tangledFills_;                // the entities whose fills were of too many pieces
     std::unordered_map<char, int> anonymousNumbers_;        // last number given after each prefix
     std::unordered_map<void*, std::string> layers_;
     std::unordered_map<void*, LinetypeInfo> linetypes_;

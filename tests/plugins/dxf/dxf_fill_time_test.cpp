@@ -1,7 +1,10 @@
-// The time the export takes to write the filled area of a solid hatch, against the length of its boundary.
+// The time the export takes to write the filled area of a solid hatch, against the length of its boundary,
+// and the size of the file, when the boundary crosses itself over and over too.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "dxf_fixture.h"
@@ -23,6 +26,21 @@ protected:
         for (int i = 0; i + 1 < points; ++i)
             ASSERT_TRUE(vzHatchBoundPoint(h, i, i % 2 ? 100 + i * 1e-3 : 0));
         ASSERT_TRUE(vzHatchBoundPoint(h, points, -50));
+        vzHatchBoundEndLoop(h);
+        vzHatchBoundEnd(h);
+    }
+    // A solid hatch of a star of `corners` (odd) drawn by one line, each corner joined to the one nearly
+    // opposite: every side crosses most of the others.
+    void StarHatch(int corners) {
+        ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
+        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        ASSERT_NE(h, nullptr);
+        vzHatchBoundStart(h);
+        for (int k = 0; k < corners; ++k) {
+            const double a = 6.283185307179586 * static_cast<double>(int64_t{k} * (corners / 2) % corners) / corners;
+            ASSERT_TRUE(vzHatchBoundPoint(h, 100.0 * std::cos(a), 100.0 * std::sin(a)));
+        }
         vzHatchBoundEndLoop(h);
         vzHatchBoundEnd(h);
     }
@@ -53,6 +71,30 @@ TEST_F(DxfFillTimeTest, LongSolidHatchBoundariesAreWrittenInLinearTime) {
     EXPECT_EQ(solids[0], size_t{kSmall / 2});
     EXPECT_EQ(solids[1], size_t{kLarge / 2});
     EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " points, " << seconds[1]
+                                            << " s for " << kLarge;
+}
+
+// A star of 4,001 corners drawn by one line, whose even-odd area comes in 8 million pieces (1.88 GB of SOLIDs
+// in 24 s), is written as its outline: four times the corners take well under eight times as long and make a
+// file about four times the size, by the best of a few runs made side by side.
+TEST_F(DxfFillTimeTest, TangledFillsAreWrittenInLinearTime) {
+    constexpr int kSmall = 4001;
+    constexpr int kLarge = 4 * kSmall - 3;
+    using Clock = std::chrono::steady_clock;
+    double seconds[2] = {1e9, 1e9};
+    uintmax_t bytes[2] = {0, 0};
+    for (int run = 0; run < 3; ++run)
+        for (int size = 0; size < 2; ++size) {
+            StarHatch(size == 0 ? kSmall : kLarge);
+            const auto start = Clock::now();
+            const fs::path path = Save();
+            seconds[size] = std::min(seconds[size], std::chrono::duration<double>(Clock::now() - start).count());
+            ASSERT_EQ(saved, 1);
+            bytes[size] = fs::file_size(path);
+        }
+    EXPECT_LT(bytes[0], 1'000'000u);
+    EXPECT_LT(bytes[1], 5 * bytes[0]);
+    EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " corners, " << seconds[1]
                                             << " s for " << kLarge;
 }
 
