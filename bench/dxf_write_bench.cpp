@@ -7,10 +7,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "api/vizenta.h"
 #include "dxf_bench_engine.h"
@@ -94,6 +96,36 @@ void BM_DxfWriteSolidHatchComb(benchmark::State& state) {
     TimeExportToFile(state, engine, drawing, "vz_dxf_hatch_bench_");
 }
 BENCHMARK(BM_DxfWriteSolidHatchComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A solid hatch and a filled polyline, each a star of n corners (n odd) drawn by one line, each corner joined
+// to the one nearly opposite: their even-odd areas come in pieces in the square of n, and each is written as
+// its outline (n and about 4n corners).
+void BM_DxfWriteTangledFills(benchmark::State& state) {
+    const VzEngineCalls engine = LinkedEngine();
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[state.range(0)];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+        const int64_t n = state.range(0);
+        auto corner = [n](int64_t k, double cx) {
+            const double a = 6.283185307179586 * static_cast<double>(k * (n / 2) % n) / static_cast<double>(n);
+            return std::pair{cx + 100.0 * std::cos(a), 100.0 * std::sin(a)};
+        };
+        HANDLE hatch = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        vzHatchBoundStart(hatch);
+        for (int64_t k = 0; k < n; ++k)
+            vzHatchBoundPoint(hatch, corner(k, 0.0).first, corner(k, 0.0).second);
+        vzHatchBoundEndLoop(hatch);
+        vzHatchBoundEnd(hatch);
+        HANDLE pl = vzBlockAddPolyline(model, 0, 1, 1);
+        for (int64_t k = 0; k < n; ++k)
+            vzPlineAddVer(pl, nullptr, corner(k, 300.0).first, corner(k, 300.0).second);
+        vzPlineEnd(pl);
+    }
+    TimeExportToFile(state, engine, drawing, "vz_dxf_tangled_bench_");
+}
+BENCHMARK(BM_DxfWriteTangledFills)->Arg(4001)->Arg(16001)->Unit(benchmark::kMillisecond);
 
 // A drawing of n filled surfaces, every other one a quadrilateral (written as one SOLID) and the others
 // concave hexagons (an outline and the block of its SOLID pieces), written to a file (n and 4n surfaces).

@@ -329,12 +329,18 @@ TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
         SCOPED_TRACE(count);
         if (count == 2)
             vzEntErase(tangled[1], 0);
-        const std::vector<Row> rows = SaveAndRead();
+        // The size first: the pieces of such a fill would make a file of gigabytes.
+        const fs::path path = Save();
+        ASSERT_EQ(saved, 1);
+        ASSERT_LT(fs::file_size(path), 2'000'000u);
+        const std::vector<Row> rows = ReadWithEzdxf(path);
+        ASSERT_FALSE(rows.empty());
+        const Row audit = Find(rows, "AUDIT", 0, "AUDIT");
+        EXPECT_EQ(audit.size() > 1 ? audit[1] : "?", "0");
         EXPECT_EQ(Report(), count == 1 ? u"Non écrit dans le fichier DXF : 1 remplissage d'un contour qui se recoupe "
                                          u"trop (seul son contour est écrit)."
                                        : u"Non écrit dans le fichier DXF : 2 remplissages de contours qui se "
                                          u"recoupent trop (seuls leurs contours sont écrits).");
-        EXPECT_LT(fs::file_size(TempDir() / "out.dxf"), 2'000'000u);
         for (const Row& r : rows)
             EXPECT_FALSE(r.size() > kType && r[0] == "ENT" && r[kType] == "SOLID") << r[1];
         for (int k = 0; k < count; ++k) {

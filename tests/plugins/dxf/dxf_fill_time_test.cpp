@@ -74,16 +74,16 @@ TEST_F(DxfFillTimeTest, LongSolidHatchBoundariesAreWrittenInLinearTime) {
                                             << " s for " << kLarge;
 }
 
-// A star of 4,001 corners drawn by one line, whose even-odd area comes in 8 million pieces (1.88 GB of SOLIDs
-// in 24 s), is written as its outline: four times the corners take well under eight times as long and make a
-// file about four times the size, by the best of a few runs made side by side.
+// A star drawn by one line, whose even-odd area comes in pieces in the square of its corners (8 million, 1.88
+// GB of SOLIDs in 24 s, for 4,001 corners), is written as its outline: four times the corners take well under
+// eight times as long and make a file about four times the size, by the best of a few runs made side by side.
 TEST_F(DxfFillTimeTest, TangledFillsAreWrittenInLinearTime) {
-    constexpr int kSmall = 4001;
+    constexpr int kSmall = 1001;
     constexpr int kLarge = 4 * kSmall - 3;
     using Clock = std::chrono::steady_clock;
     double seconds[2] = {1e9, 1e9};
     uintmax_t bytes[2] = {0, 0};
-    for (int run = 0; run < 3; ++run)
+    for (int run = 0; run < 5; ++run)
         for (int size = 0; size < 2; ++size) {
             StarHatch(size == 0 ? kSmall : kLarge);
             const auto start = Clock::now();
@@ -92,7 +92,7 @@ TEST_F(DxfFillTimeTest, TangledFillsAreWrittenInLinearTime) {
             ASSERT_EQ(saved, 1);
             bytes[size] = fs::file_size(path);
         }
-    EXPECT_LT(bytes[0], 1'000'000u);
+    EXPECT_LT(bytes[0], 250'000u);
     EXPECT_LT(bytes[1], 5 * bytes[0]);
     EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " corners, " << seconds[1]
                                             << " s for " << kLarge;

@@ -83,6 +83,33 @@ TEST(PolygonTrapezoids, SlabsOfTheSameSidesJoin) {
     EXPECT_EQ(two.size(), 2u);
 }
 
+// A limit on the trapezoids: under it, the same trapezoids as without it; over it, none, and told so. A star
+// of 4,001 corners drawn by one line (each corner joined to the one nearly opposite) would give 12 million.
+TEST(PolygonTrapezoids, ALimitLeavesAnAreaOfMorePiecesOut) {
+    auto star = [](int corners) {
+        std::vector<CGePoint> loop;
+        for (int k = 0; k < corners; ++k) {
+            const double a = 2 * std::numbers::pi * static_cast<double>(k * (corners / 2) % corners) / corners;
+            loop.push_back({std::cos(a), std::sin(a)});
+        }
+        return loop;
+    };
+    for (const Loops& loops : {Loops{Circle(0, 0, 5, 64), Box(-1, -1, 1, 1)}, Loops{star(5)}, Loops{star(101)}}) {
+        const std::vector<CGeTrapezoid> all = EvenOddTrapezoids(loops);
+        ASSERT_FALSE(all.empty());
+        bool tooMany = true;
+        const std::vector<CGeTrapezoid> within = EvenOddTrapezoids(loops, 2 * all.size(), tooMany);
+        EXPECT_FALSE(tooMany);
+        ASSERT_EQ(within.size(), all.size());
+        EXPECT_EQ(TotalArea(within), TotalArea(all));
+        EXPECT_TRUE(EvenOddTrapezoids(loops, all.size() / 2, tooMany).empty());
+        EXPECT_TRUE(tooMany);
+    }
+    bool tooMany = false;
+    EXPECT_TRUE(EvenOddTrapezoids(Loops{star(4001)}, 16000, tooMany).empty());
+    EXPECT_TRUE(tooMany);
+}
+
 // ---- against shapely ----
 
 // The even-odd area of the loops as shapely finds it: the loops' sides noded into faces, a face inside when
