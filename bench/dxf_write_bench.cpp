@@ -7,17 +7,17 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "dxf_bench_engine.h"
 #include "dxf_output.h"
 #include "dxf_writer.h"
+#include "engine/foundation/geometry/crossing_star.h"
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 
@@ -76,53 +76,56 @@ void BM_DxfWriteLinesToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfWriteLinesToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The drawing of a benchmark's argument, made once (the same for every run) by `make` in its model space.
+template <class Make>
+HANDLE DrawingOnce(std::map<int64_t, HANDLE>& drawings, int64_t argument, Make make) {
+    HANDLE& drawing = drawings[argument];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        make(vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL));
+    }
+    return drawing;
+}
+
+// A solid hatch of one loop in the block.
+void AddSolidHatch(HANDLE block, const std::vector<CGePoint>& loop) {
+    HANDLE hatch = vzBlockAddHatch(block, nullptr, u"SOLID", 1, 0);
+    vzHatchBoundStart(hatch);
+    for (const CGePoint& p : loop)
+        vzHatchBoundPoint(hatch, p.x, p.y);
+    vzHatchBoundEndLoop(hatch);
+    vzHatchBoundEnd(hatch);
+}
+
 // A solid hatch whose boundary is a comb of n points, the tips of its teeth each at a height of their own,
 // written to a file as an export writes it: its filled area goes in as SOLID pieces (n and 4n points).
 void BM_DxfWriteSolidHatchComb(benchmark::State& state) {
     const VzEngineCalls engine = LinkedEngine();
     static std::map<int64_t, HANDLE> drawings;
-    HANDLE& drawing = drawings[state.range(0)];
-    if (!drawing) {
-        drawing = vzCreateDrawing();
-        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
-        HANDLE hatch = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
-        vzHatchBoundStart(hatch);
+    HANDLE drawing = DrawingOnce(drawings, state.range(0), [&](HANDLE model) {
+        std::vector<CGePoint> comb;
         for (int64_t i = 0; i + 1 < state.range(0); ++i)
-            vzHatchBoundPoint(hatch, static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0);
-        vzHatchBoundPoint(hatch, static_cast<double>(state.range(0)), -50.0);
-        vzHatchBoundEndLoop(hatch);
-        vzHatchBoundEnd(hatch);
-    }
+            comb.push_back({static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0});
+        comb.push_back({static_cast<double>(state.range(0)), -50.0});
+        AddSolidHatch(model, comb);
+    });
     TimeExportToFile(state, engine, drawing, "vz_dxf_hatch_bench_");
 }
 BENCHMARK(BM_DxfWriteSolidHatchComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
-// A solid hatch and a filled polyline, each a star of n corners (n odd) drawn by one line, each corner joined
-// to the one nearly opposite: their even-odd areas come in pieces in the square of n, and each is written as
-// its outline (n and about 4n corners).
+// A solid hatch and a filled polyline, each a star of n corners drawn by one line, every side crossing most
+// of the others: their even-odd areas come in pieces in the square of n, and each is written as its outline
+// (n and about 4n corners).
 void BM_DxfWriteTangledFills(benchmark::State& state) {
     const VzEngineCalls engine = LinkedEngine();
     static std::map<int64_t, HANDLE> drawings;
-    HANDLE& drawing = drawings[state.range(0)];
-    if (!drawing) {
-        drawing = vzCreateDrawing();
-        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
-        const int64_t n = state.range(0);
-        auto corner = [n](int64_t k, double cx) {
-            const double a = 6.283185307179586 * static_cast<double>(k * (n / 2) % n) / static_cast<double>(n);
-            return std::pair{cx + 100.0 * std::cos(a), 100.0 * std::sin(a)};
-        };
-        HANDLE hatch = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
-        vzHatchBoundStart(hatch);
-        for (int64_t k = 0; k < n; ++k)
-            vzHatchBoundPoint(hatch, corner(k, 0.0).first, corner(k, 0.0).second);
-        vzHatchBoundEndLoop(hatch);
-        vzHatchBoundEnd(hatch);
+    HANDLE drawing = DrawingOnce(drawings, state.range(0), [&](HANDLE model) {
+        AddSolidHatch(model, CrossingStar(state.range(0), 0.0, 0.0, 100.0));
         HANDLE pl = vzBlockAddPolyline(model, 0, 1, 1);
-        for (int64_t k = 0; k < n; ++k)
-            vzPlineAddVer(pl, nullptr, corner(k, 300.0).first, corner(k, 300.0).second);
+        for (const CGePoint& p : CrossingStar(state.range(0), 300.0, 0.0, 100.0))
+            vzPlineAddVer(pl, nullptr, p.x, p.y);
         vzPlineEnd(pl);
-    }
+    });
     TimeExportToFile(state, engine, drawing, "vz_dxf_tangled_bench_");
 }
 BENCHMARK(BM_DxfWriteTangledFills)->Arg(4001)->Arg(16001)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <numbers>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "engine/foundation/geometry/crossing_star.h"
 #include "test_paths.h"
 
 namespace dxf_fill_roundtrip_test {
@@ -283,29 +283,22 @@ TEST_F(DxfFillRoundTripTest, FillsKeepTheirColour) {
 // outline and named, a solid hatch and a filled polyline alike; the file stays the size of the outline.
 // Fills that cross themselves less (a pentagram, a bow tie) keep their fill, measured by shapely.
 TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
-    auto star = [](int corners, double cx, double radius) {
-        std::vector<std::array<double, 2>> points;
-        for (int k = 0; k < corners; ++k) {
-            const double a = 2.0 * std::numbers::pi * static_cast<double>(int64_t{k} * (corners / 2) % corners) / corners;
-            points.push_back({cx + radius * std::cos(a), radius * std::sin(a)});
-        }
-        return points;
-    };
-    auto hatch = [&](const std::vector<std::array<double, 2>>& points) {
+    auto star = [](int corners, double cx, double radius) { return CrossingStar(corners, cx, 0.0, radius); };
+    auto hatch = [&](const std::vector<CGePoint>& points) {
         HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
         if (!h)
             return h;
         vzHatchBoundStart(h);
-        for (const auto& [x, y] : points)
-            EXPECT_TRUE(vzHatchBoundPoint(h, x, y));
+        for (const CGePoint& p : points)
+            EXPECT_TRUE(vzHatchBoundPoint(h, p.x, p.y));
         vzHatchBoundEndLoop(h);
         vzHatchBoundEnd(h);
         return h;
     };
-    auto polyline = [&](const std::vector<std::array<double, 2>>& points) {
+    auto polyline = [&](const std::vector<CGePoint>& points) {
         vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
-        for (const auto& [x, y] : points)
-            vzPlineAddVer(nullptr, nullptr, x, y);
+        for (const CGePoint& p : points)
+            vzPlineAddVer(nullptr, nullptr, p.x, p.y);
         HANDLE pl = vzBlockAddPolyline(model, 0, 1, 0);
         if (pl)
             vzPropPutBool(pl, VZ_PROP_ENT_FILLED, 1);
@@ -358,7 +351,7 @@ TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
     // R = 10: the pentagram's five tips, the ten triangles from its centre less the pentagon between them.
     const double inner = 10.0 * std::cos(0.4 * std::numbers::pi) / std::cos(0.2 * std::numbers::pi);
     const double tips = 50.0 * inner * std::sin(0.2 * std::numbers::pi) - 2.5 * inner * inner * std::sin(0.4 * std::numbers::pi);
-    const std::vector<std::array<double, 2>> bowTie = {{0, 30}, {10, 40}, {10, 30}, {0, 40}};
+    const std::vector<CGePoint> bowTie = {{0, 30}, {10, 40}, {10, 30}, {0, 40}};
     const struct {
         const char* what;
         HANDLE entity;

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "dxf_fixture.h"
+#include "engine/foundation/geometry/crossing_star.h"
 
 namespace dxf_fill_time_test {
 
@@ -29,18 +28,15 @@ protected:
         vzHatchBoundEndLoop(h);
         vzHatchBoundEnd(h);
     }
-    // A solid hatch of a star of `corners` (odd) drawn by one line, each corner joined to the one nearly
-    // opposite: every side crosses most of the others.
+    // A solid hatch of a star of `corners` (odd) drawn by one line, every side crossing most of the others.
     void StarHatch(int corners) {
         ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
         model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
         HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
         ASSERT_NE(h, nullptr);
         vzHatchBoundStart(h);
-        for (int k = 0; k < corners; ++k) {
-            const double a = 6.283185307179586 * static_cast<double>(int64_t{k} * (corners / 2) % corners) / corners;
-            ASSERT_TRUE(vzHatchBoundPoint(h, 100.0 * std::cos(a), 100.0 * std::sin(a)));
-        }
+        for (const CGePoint& p : CrossingStar(corners, 0.0, 0.0, 100.0))
+            ASSERT_TRUE(vzHatchBoundPoint(h, p.x, p.y));
         vzHatchBoundEndLoop(h);
         vzHatchBoundEnd(h);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/crossing_star.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/polygon_trapezoids.h"
 
@@ -86,14 +87,7 @@ TEST(PolygonTrapezoids, SlabsOfTheSameSidesJoin) {
 // A limit on the trapezoids: under it, the same trapezoids as without it; over it, none, and told so. A star
 // of 4,001 corners drawn by one line (each corner joined to the one nearly opposite) would give 12 million.
 TEST(PolygonTrapezoids, ALimitLeavesAnAreaOfMorePiecesOut) {
-    auto star = [](int corners) {
-        std::vector<CGePoint> loop;
-        for (int k = 0; k < corners; ++k) {
-            const double a = 2 * std::numbers::pi * static_cast<double>(k * (corners / 2) % corners) / corners;
-            loop.push_back({std::cos(a), std::sin(a)});
-        }
-        return loop;
-    };
+    auto star = [](int corners) { return CrossingStar(corners, 0.0, 0.0, 1.0); };
     for (const Loops& loops : {Loops{Circle(0, 0, 5, 64), Box(-1, -1, 1, 1)}, Loops{star(5)}, Loops{star(101)}}) {
         const std::vector<CGeTrapezoid> all = EvenOddTrapezoids(loops);
         ASSERT_FALSE(all.empty());
