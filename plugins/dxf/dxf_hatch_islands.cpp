@@ -20,8 +20,8 @@ namespace dxf_hatch_islands {
 constexpr size_t kSamples = 16;
 // A point this close to a loop's edge lies on it (the distance at which the reader takes two points for one).
 constexpr double kOnEdge = 1e-7;
-// Ancestors a loop is tried against, both ways, before it takes the rest from one it lies strictly inside:
-// where loops cross, the few points tried of each may miss it on a level or two.
+// Ancestors a loop is tried against, both ways, before it takes the rest from one it lies inside: where
+// loops cross, the few points tried of each may miss it on a level or two.
 constexpr int kDirect = 8;
 
 enum class Side { kOutside, kInside, kUnknown };
@@ -142,28 +142,22 @@ std::vector<CGePoint> SamplePoints(const std::vector<CGePoint>& loop) {
 
 // How a loop lies against another, from its sample points: inside when those off the other loop's edges all
 // lie inside (and its box within the other's), outside when they all lie outside, unknown when they do not
-// agree (the loops cross), none is off the edges, or the box says otherwise. `strict`: no sample on an edge.
-struct Relation {
-    Side side = Side::kOutside;
-    bool strict = false;
-};
-
-Relation RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const LoopEdges& outer,
-                    const CGeLine& outerBox) {
-    bool in = false, out = false, edge = false;
+// agree (the loops cross), none is off the edges, or the box says otherwise.
+Side RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const LoopEdges& outer,
+                const CGeLine& outerBox) {
+    bool in = false, out = false;
     for (size_t k = 0; k < samples.size(); k += 2) {
         for (size_t m = k; m < k + 2; ++m) {
             const Side where = SideOfPoint(outer, samples[m]);
             in = in || where == Side::kInside;
             out = out || where == Side::kOutside;
-            edge = edge || where == Side::kUnknown;
         }
         if (in && out)
-            return {Side::kUnknown, false};
+            return Side::kUnknown;
     }
     if (in)
-        return BoxInside(box, outerBox) ? Relation{Side::kInside, !edge} : Relation{Side::kUnknown, false};
-    return out ? Relation{Side::kOutside, !edge} : Relation{Side::kUnknown, false};
+        return BoxInside(box, outerBox) ? Side::kInside : Side::kUnknown;
+    return out ? Side::kOutside : Side::kUnknown;
 }
 
 // The loops' boxes, when they nest in one another as a forest: any two either do not meet or one lies within
@@ -315,10 +309,10 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
             if (j == i || triedBy[j] == i)
                 return true;
             triedBy[j] = i;
-            const Relation r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
-            if (r.side == Side::kInside)
+            const Side r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
+            if (r == Side::kInside)
                 ++depth[i];
-            else if (r.side != Side::kOutside)
+            else if (r != Side::kOutside)
                 known[i] = false;
             return known[i];
         };
@@ -362,20 +356,20 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
         int steps = 0;
         while (a != BoxForest::kNone) {
             ++steps;
-            const Relation r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
+            const Side r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
             // The ancestor against this loop (inside it only where their boxes are equal).
-            const Relation back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
-            if (back.side == Side::kInside)
+            const Side back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
+            if (back == Side::kInside)
                 ++depth[a];
-            else if (back.side == Side::kUnknown)
+            else if (back == Side::kUnknown)
                 known[a] = false;
-            if (r.side == Side::kUnknown && clear[i]) {
+            if (r == Side::kUnknown && clear[i]) {
                 clear[i] = false;
                 across[i] = a;
             }
-            if (r.side == Side::kInside) {
+            if (r == Side::kInside) {
                 around[i] += clear[i] ? 1 : 0;
-                if (back.side == Side::kOutside && steps >= kDirect && !EqualBoxAbove(boxes, forest, a)) {
+                if (back == Side::kOutside && steps >= kDirect && !EqualBoxAbove(boxes, forest, a)) {
                     // Up to the loop that one lies across, this loop lies as that one does.
                     around[i] += clear[i] ? around[a] : 0;
                     if (clear[a])
