@@ -260,9 +260,24 @@ BENCHMARK(BM_DxfImportLongSpline)
     ->ArgNames({"controls", "planar"})
     ->Unit(benchmark::kMillisecond);
 
-// The engine's Bezier curve built through its exports as the import builds one: each vertex added, then given
-// its incoming handle and the vertex before it its outgoing one. The cost must grow linearly with the
-// vertices.
+// A Bezier curve of `count` vertices built through the engine's exports as the import builds one: each vertex
+// added, then given its incoming handle and the vertex before it its outgoing one; every segment is cubic.
+HANDLE AddWaveBezier(HANDLE block, int64_t count) {
+    HANDLE curve = vzBlockAddBezier(block);
+    HANDLE previous = vzBezierAddVer(curve, nullptr, 0.0, 0.0);
+    for (int64_t i = 1; i < count; ++i) {
+        const double x = static_cast<double>(i);
+        HANDLE vertex = vzBezierAddVer(curve, nullptr, x, static_cast<double>(i % 2));
+        vzBezierSetVerPrm(curve, previous, 1, x - 0.7, 3.0);
+        vzBezierSetVerPrm(curve, vertex, 0, x - 0.3, 3.0);
+        previous = vertex;
+    }
+    vzBezierEnd(curve);
+    return curve;
+}
+
+// The engine's Bezier curve built through its exports as the import builds one. The cost must grow linearly
+// with the vertices.
 void BM_DxfBezierThroughExports(benchmark::State& state) {
     const int64_t count = state.range(0);
     HANDLE drawing = BenchDrawing();
@@ -271,16 +286,7 @@ void BM_DxfBezierThroughExports(benchmark::State& state) {
         vzDrwNew(drawing, nullptr, nullptr);
         HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
         state.ResumeTiming();
-        HANDLE curve = vzBlockAddBezier(model);
-        HANDLE previous = vzBezierAddVer(curve, nullptr, 0.0, 0.0);
-        for (int64_t i = 1; i < count; ++i) {
-            const double x = static_cast<double>(i);
-            HANDLE vertex = vzBezierAddVer(curve, nullptr, x, static_cast<double>(i % 2));
-            vzBezierSetVerPrm(curve, previous, 1, x - 0.7, 3.0);
-            vzBezierSetVerPrm(curve, vertex, 0, x - 0.3, 3.0);
-            previous = vertex;
-        }
-        vzBezierEnd(curve);
+        AddWaveBezier(model, count);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -294,16 +300,7 @@ void BM_DxfLongBezierMeasureAndExport(benchmark::State& state) {
     HANDLE drawing = BenchDrawing();
     vzDrwNew(drawing, nullptr, nullptr);
     HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
-    HANDLE curve = vzBlockAddBezier(model);
-    HANDLE previous = vzBezierAddVer(curve, nullptr, 0.0, 0.0);
-    for (int64_t i = 1; i < count; ++i) {
-        const double x = static_cast<double>(i);
-        HANDLE vertex = vzBezierAddVer(curve, nullptr, x, static_cast<double>(i % 2));
-        vzBezierSetVerPrm(curve, previous, 1, x - 0.7, 3.0);
-        vzBezierSetVerPrm(curve, vertex, 0, x - 0.3, 3.0);
-        previous = vertex;
-    }
-    vzBezierEnd(curve);
+    HANDLE curve = AddWaveBezier(model, count);
     int points = 0;
     for (auto _ : state) {
         vzEntUpdate(curve);  // the measures made again

@@ -18,6 +18,26 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 class DxfSplineTimeTest : public DxfTest {};
 
+// A Bezier curve of `count` vertices built through the engine's exports as the import builds one: each vertex
+// added, then given its incoming handle and the vertex before it its outgoing one; every segment is cubic. The
+// curve, or null when it was not ended; `succeeded` (when given) counts the handle calls and the end call
+// that succeeded.
+HANDLE AddWaveBezier(HANDLE block, int count, int* succeeded = nullptr) {
+    HANDLE curve = vzBlockAddBezier(block);
+    HANDLE previous = vzBezierAddVer(curve, nullptr, 0, 0);
+    int set = 0;
+    for (int i = 1; i < count; ++i) {
+        HANDLE vertex = vzBezierAddVer(curve, nullptr, i, i % 2);
+        set += vzBezierSetVerPrm(curve, previous, 1, i - 0.7, 3);
+        set += vzBezierSetVerPrm(curve, vertex, 0, i - 0.3, 3);
+        previous = vertex;
+    }
+    const int ended = vzBezierEnd(curve);
+    if (succeeded)
+        *succeeded = set + ended;
+    return ended == 1 ? curve : nullptr;
+}
+
 // Four times the control points take less than eight times as long, by the best of a few runs made side by
 // side (about four times on a quiet machine). The planar spline comes in whole as the engine's Bezier curve,
 // the one in space as the polyline along its curve, each span followed within a share of its own size.
@@ -61,16 +81,8 @@ TEST_F(DxfSplineTimeTest, LongBezierMeasuresDrawsAndSavesInLinearTime) {
             const int count = size == 0 ? kSmall : kLarge;
             vzDrwNew(drawing, nullptr, nullptr);
             HANDLE block = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-            HANDLE curve = vzBlockAddBezier(block);
+            HANDLE curve = AddWaveBezier(block, count);
             ASSERT_NE(curve, nullptr);
-            HANDLE previous = vzBezierAddVer(curve, nullptr, 0, 0);
-            for (int i = 1; i < count; ++i) {
-                HANDLE vertex = vzBezierAddVer(curve, nullptr, i, i % 2);
-                vzBezierSetVerPrm(curve, previous, 1, i - 0.7, 3);
-                vzBezierSetVerPrm(curve, vertex, 0, i - 0.3, 3);
-                previous = vertex;
-            }
-            ASSERT_EQ(vzBezierEnd(curve), 1);
             const auto start = Clock::now();
             EXPECT_GT(vzPropGetFloat(curve, VZ_PROP_ENT_LENGTH), count - 1.0);
             EXPECT_EQ(vzPropGetFloat(curve, VZ_PROP_ENT_XMAX), count - 1.0);
@@ -97,19 +109,11 @@ TEST_F(DxfSplineTimeTest, BezierHandlesAreSetInLinearTime) {
             HANDLE block = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
             const int count = size == 0 ? kSmall : kLarge;
             const auto start = Clock::now();
-            HANDLE curve = vzBlockAddBezier(block);
-            ASSERT_NE(curve, nullptr);
-            HANDLE previous = vzBezierAddVer(curve, nullptr, 0, 0);
             int set = 0;
-            for (int i = 1; i < count; ++i) {
-                HANDLE vertex = vzBezierAddVer(curve, nullptr, i, i % 2);
-                set += vzBezierSetVerPrm(curve, previous, 1, i - 0.7, 3);
-                set += vzBezierSetVerPrm(curve, vertex, 0, i - 0.3, 3);
-                previous = vertex;
-            }
-            EXPECT_EQ(vzBezierEnd(curve), 1);
+            HANDLE curve = AddWaveBezier(block, count, &set);
             builds[size] = std::min(builds[size], SecondsSince(start));
-            EXPECT_EQ(set, 2 * (count - 1));
+            EXPECT_NE(curve, nullptr);
+            EXPECT_EQ(set, 2 * (count - 1) + 1);
         }
     EXPECT_LT(builds[1], 8.0 * builds[0]) << builds[0] << " s for " << kSmall << " vertices, " << builds[1]
                                           << " s for " << kLarge;
