@@ -15,9 +15,9 @@ constexpr size_t kMaxDegree = 25;
 // few points for a gentle span and none wasted on a straight one. Each span gets from 1 to kMaxSpanSteps
 // segments.
 constexpr double kFlatness = 5e-4;
-// The same for each span of its own size: a thousandth, so that a long curve of many small spans does not
-// take fifty points for each.
-constexpr double kSpanFlatness = 1e-3;
+// The same for each span of its own size: two thousandths, about as close as the engine draws a Bezier
+// segment of its own, so that a long curve of many small spans does not take fifty points for each.
+constexpr double kSpanFlatness = 2e-3;
 constexpr size_t kMaxSpanSteps = 64;
 
 // Whether degree, knots and n control points make a curve: a degree from 1 to kMaxDegree below n, n + degree
@@ -85,7 +85,8 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
         if (!(knots[s] < knots[s + 1]))
             continue;
         size_t count = kMaxSpanSteps;
-        const double tolerance = eachSpan ? kSpanFlatness * BoxSize(controls, s - p, s + 1) : wholeTolerance;
+        const double tolerance =
+            eachSpan ? std::min(wholeTolerance, kSpanFlatness * BoxSize(controls, s - p, s + 1)) : wholeTolerance;
         if (!weighted) {
             double m = 0.0;
             for (size_t i = s - p + 1; i < s; ++i) {

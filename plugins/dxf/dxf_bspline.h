@@ -11,9 +11,10 @@
 using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 
 // How finely DxfBSplinePoints follows a curve: within half a thousandth of the whole curve's size (the
-// largest side of its control points' box), at most a few thousand points in all; or within a thousandth of
-// each span's own size (the largest side of the box of the control points that make it), at most 64
-// segments a span, whatever the curve's length, so that a long curve keeps the detail of its least span.
+// largest side of its control points' box), at most a few thousand points in all; or, besides, within two
+// thousandths of each span's own size (the largest side of the box of the control points that make it), at
+// most 64 segments a span, whatever the curve's length, so that a long curve keeps the detail of its least
+// span.
 enum class DxfCurveDetail { kWholeCurve, kEachSpan };
 
 // Appends to `out` points along the curve from its start (knot `degree`) to its end (knot n, n control

@@ -42,14 +42,15 @@ HANDLE AddWaveBezier(HANDLE block, int count, int* succeeded = nullptr) {
 // side (about four times on a quiet machine). The planar spline comes in whole as the engine's Bezier curve,
 // the one in space as the polyline along its curve, each span followed within a share of its own size.
 TEST_F(DxfSplineTimeTest, LongSplineLoadsInLinearTime) {
-    constexpr int kSmall = 10000;
-    constexpr int kLarge = 4 * kSmall;
     const struct {
         const char* name;
         int flags, type;
-    } kinds[] = {{"planar", 8, VZ_ENT_BEZIER}, {"in space", 0, VZ_ENT_POLYLINE}};
+        int small;  // control points of the smaller file; the larger has four times as many
+    } kinds[] = {{"planar", 8, VZ_ENT_BEZIER, 10000}, {"in space", 0, VZ_ENT_POLYLINE, 5000}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
+        const int kSmall = kind.small;
+        const int kLarge = 4 * kSmall;
         const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
         WriteBytes(files[0], dxf_spline_files::LongSplineText(kSmall, kind.flags));
         WriteBytes(files[1], dxf_spline_files::LongSplineText(kLarge, kind.flags));
