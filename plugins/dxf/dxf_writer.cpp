@@ -892,18 +892,16 @@ private:
         return type != VZ_ENT_POLYLINE || !HasWidths(e);
     }
 
-    // How a polyline's heights go into the file: its vertices all at one height (a 2D polyline holds it),
-    // at heights of their own along straight sides without widths (a 3D polyline holds them), or at heights
-    // of their own on a shape that only a 2D polyline holds (widths, arcs, a fitted curve): written flat.
+    // How a polyline's heights go into the file: its vertices all at its elevation (a 2D polyline holds it,
+    // and readers give its vertices that height), at heights of their own along straight sides without
+    // widths (a 3D polyline holds them), or at heights of their own on a shape that only a 2D polyline holds
+    // (widths, arcs, a fitted curve): written flat.
     enum class Heights { Level, Kept, Lost };
     Heights HeightsOf(void* e) {
-        void* first = vz_.plineGetFirstVer(e);
-        if (!first)
-            return Heights::Level;
-        const double z = Float(first, VZ_PROP_VER_Z);
+        const double z = Float(e, VZ_PROP_ENT_Z);
         bool heights = false;
         bool flatShape = vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 || Float(e, VZ_PROP_PLINE_W) != 0.0;
-        for (void* v = first; v && !(heights && flatShape); v = vz_.plineGetNextVer(e, v)) {
+        for (void* v = vz_.plineGetFirstVer(e); v && !(heights && flatShape); v = vz_.plineGetNextVer(e, v)) {
             heights = heights || Float(v, VZ_PROP_VER_Z) != z;
             flatShape = flatShape || Float(v, VZ_PROP_VER_BULGE) != 0.0 || Float(v, VZ_PROP_VER_WSTA) != 0.0 ||
                         Float(v, VZ_PROP_VER_WEND) != 0.0;
