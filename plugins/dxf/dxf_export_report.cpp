@@ -49,7 +49,8 @@ void DxfExportReport::AddLinetypeWithoutShapes(std::u16string_view name) {
 // TRACKS)": a line type's shapes and texts are lost, but its dashes are kept; the first few are named.
 void DxfExportReport::AppendKeptInPart(std::u16string& text) const {
     if (flatPolylines_ != 0)
-        AppendItem(text, CountOf(flatPolylines_, u"polyligne 3D (écrite à plat)", u"polylignes 3D (écrites à plat)"));
+        AppendItem(text,
+                   CountOf(flatPolylines_, u"polyligne 3D (écrite à plat)", u"polylignes 3D (écrites à plat)"));
     const size_t n = linetypesWithoutShapes_.size();
     if (n == 0)
         return;

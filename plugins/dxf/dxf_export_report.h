@@ -35,10 +35,8 @@ public:
     // A polyline whose vertices lie at heights of their own, which the file holds flat (its widths, arcs or
     // fitted curve need a 2D polyline).
     void AddFlatPolyline() { ++flatPolylines_; }
-    uint64_t FlatPolylines() const { return flatPolylines_; }
     // A line type whose shapes or texts the file cannot hold: its dashes alone are written.
     void AddLinetypeWithoutShapes(std::u16string_view name);
-    const std::vector<std::u16string>& LinetypesWithoutShapes() const { return linetypesWithoutShapes_; }
 
 private:
     bool KeptInPartEmpty() const { return flatPolylines_ == 0 && linetypesWithoutShapes_.empty(); }

@@ -160,8 +160,10 @@ private:
     }
     const LinetypeInfo& Linetype(void* linetype) {
         auto it = linetypes_.find(linetype);
-        if (it == linetypes_.end())
-            it = linetypes_.emplace(linetype, DescribeLinetype(linetype, Str(linetype, VZ_PROP_TREC_NAME, DxfTextKind::Name))).first;
+        if (it == linetypes_.end()) {
+            LinetypeInfo info = DescribeLinetype(linetype, Str(linetype, VZ_PROP_TREC_NAME, DxfTextKind::Name));
+            it = linetypes_.emplace(linetype, std::move(info)).first;
+        }
         return it->second;
     }
     LinetypeInfo DescribeLinetype(void* linetype, std::string name) {
@@ -220,8 +222,10 @@ private:
     // characters that turn into '_') would be taken for one record by the reading program: the later ones
     // get a suffix.
     void NameRecords() {
-        for (void* lt : Records(VZ_TABLE_LINETYPE))
-            linetypes_[lt] = DescribeLinetype(lt, UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), linetypeKeys_));
+        for (void* lt : Records(VZ_TABLE_LINETYPE)) {
+            std::string name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), linetypeKeys_);
+            linetypes_[lt] = DescribeLinetype(lt, std::move(name));
+        }
         std::unordered_set<std::string> used;
         for (void* layer : Records(VZ_TABLE_LAYER))
             layers_[layer] = UniqueName(Str(layer, VZ_PROP_TREC_NAME, DxfTextKind::Layer), used);
@@ -284,9 +288,9 @@ private:
                 AppendDxfReal(suffix, key.second, 6);
                 const std::string& base = Linetype(key.first).name;
                 const size_t limit = DxfTextLimit(DxfTextKind::Name);
-                std::string name = UniqueName(base.substr(0, DxfTextHead(base, limit - suffix.size())) + suffix, linetypeKeys_);
+                const std::string head = base.substr(0, DxfTextHead(base, limit - suffix.size()));
                 scaledIndex_.emplace(key, scaledLinetypes_.size());
-                scaledLinetypes_.push_back({key.first, key.second, std::move(name)});
+                scaledLinetypes_.push_back({key.first, key.second, UniqueName(head + suffix, linetypeKeys_)});
             }
     }
 

@@ -22,8 +22,9 @@ class DxfOutput;
 // file cannot hold (construction lines, images, attribute definitions, the attribute values block references
 // carry, the fill of a wide polyline, hatches whose pattern draws no line, entities that draw nothing for
 // exporters, the heights of a polyline that needs a 2D one) is counted in the report, but for the elements
-// the host protects from erasing: those are the host's own, not the user's; so are the linetypes whose shapes
-// and texts the file loses (it keeps their dashes). Names and texts are written in Windows-1252.
+// the host protects from erasing: those are the host's own, not the user's. The report also names the
+// linetypes whose shapes and texts the file loses (it keeps their dashes). Names and texts are written in
+// Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
 // written then). With a report, what was left out is counted into it.

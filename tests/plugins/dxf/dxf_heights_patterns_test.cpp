@@ -121,7 +121,8 @@ protected:
     }
     void Sample(const char* mode, const fs::path& out) {
         const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
-                                    "/tests/plugins/dxf/dxf_line_pattern_sample.py' " + mode + " '" + out.string() + "'";
+                                    "/tests/plugins/dxf/dxf_line_pattern_sample.py' " + mode + " '" +
+                                    out.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << "ezdxf could not write the sample";
     }
     static std::string IdOf(HANDLE e) {
@@ -273,7 +274,8 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfRealFilesDrawAsTheOriginal) {
     } const files[] = {
         {"dxfjson_a000217.dxf", 1, nullptr},
         {"sky_ceco_architecture.dxf", 2, nullptr},
-        {"zcad_spline_1251.dxf", 2, u"2 types de ligne complexes (seuls leurs tirets sont écrits : зигзаг et горячая_вода)"},
+        {"zcad_spline_1251.dxf", 2,
+         u"2 types de ligne complexes (seuls leurs tirets sont écrits : зигзаг et горячая_вода)"},
     };
     for (const File& f : files) {
         SCOPED_TRACE(f.name);

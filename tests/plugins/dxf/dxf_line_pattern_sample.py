@@ -1,4 +1,5 @@
-"""Writes with ezdxf (release 2004, the first with true colours) the DXF files of the tests of line patterns and true colours.
+"""Writes with ezdxf (release 2004, the first with true colours) the DXF files of the tests of line patterns
+and true colours.
 
     dxf_line_pattern_sample.py linetypes OUT
         $LTSCALE 2 and lines drawn in a dashed linetype at scales of their own (group 48): in the linetype

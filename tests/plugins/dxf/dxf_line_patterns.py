@@ -54,12 +54,13 @@ def main():
             if name == 'BYBLOCK':
                 continue
             if name == 'BYLAYER':
-                layer = doc.layers.get(e.dxf.get('layer', '0')) if doc.layers.has_entry(e.dxf.get('layer', '0')) else None
+                layer_name = e.dxf.get('layer', '0')
+                layer = doc.layers.get(layer_name) if doc.layers.has_entry(layer_name) else None
                 name = (layer.dxf.get('linetype', 'CONTINUOUS') if layer else 'CONTINUOUS').upper()
             scale = float(e.dxf.get('ltscale', 1.0)) if e.dxf.is_supported('ltscale') else 1.0
             lengths = [v * scale * global_scale for v in patterns.get(name, [])]
-            print('ENT', e.dxf.handle, e.dxftype(), name, r(scale * global_scale), ','.join(r(v) for v in lengths) or '-',
-                  sep='\t')
+            print('ENT', e.dxf.handle, e.dxftype(), name, r(scale * global_scale),
+                  ','.join(r(v) for v in lengths) or '-', sep='\t')
             if e.dxftype() == 'POLYLINE':
                 heights = [v.dxf.location[2] for v in e.vertices]
                 print('PLINE', e.dxf.handle, 1 if e.is_3d_polyline else 0, ','.join(r(z) for z in heights), sep='\t')
