@@ -157,4 +157,50 @@ void BM_DxfWriteFilledSurfaces(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfWriteFilledSurfaces)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// The drawing that `fill` makes of `count` items in its model space, made once per count (the same for
+// every run of the benchmark that asks for it).
+template <typename Fill>
+HANDLE DrawingOnce(int64_t count, Fill fill) {
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[count];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        fill(drawing, vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL), count);
+    }
+    return drawing;
+}
+
+// n polylines of seven straight sides, their vertices at heights of their own, written to a file as 3D
+// polylines (n and 4n polylines).
+void BM_DxfWrite3dPolylines(benchmark::State& state) {
+    HANDLE drawing = DrawingOnce(state.range(0), [](HANDLE, HANDLE model, int64_t n) {
+        for (int64_t i = 0; i < n; ++i) {
+            HANDLE pl = vzBlockAddPolyline(model, 0, 0, 0);
+            for (int k = 0; k < 8; ++k) {
+                HANDLE v = vzPlineAddVer2(pl, nullptr, static_cast<double>(i % 1000 * 12 + k),
+                                          static_cast<double>(i / 1000 * 12 + k % 2 * 5), 0.0, 0.0, 0.0);
+                vzPropPutFloat(v, vzapi::VZ_PROP_VER_Z, static_cast<double>((k * 7 + i) % 11));
+            }
+            vzPlineEnd(pl);
+        }
+    });
+    TimeExportToFile(state, LinkedEngine(), drawing, "vz_dxf_3d_bench_");
+}
+BENCHMARK(BM_DxfWrite3dPolylines)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// n lines in a dashed linetype, each at one of n / 4 linetype scales of its own, written to a file: a
+// linetype stretched for each scale, which four lines share (n and 4n lines).
+void BM_DxfWriteScaledLinetypes(benchmark::State& state) {
+    HANDLE drawing = DrawingOnce(state.range(0), [](HANDLE d, HANDLE model, int64_t n) {
+        HANDLE dashed = vzDrwAddLinetype(d, u"TIRETS", u"0.5,-0.25");
+        for (int64_t i = 0; i < n; ++i) {
+            HANDLE line = vzBlockAddLine(model, 0.0, static_cast<double>(i), 1.25, static_cast<double>(i) + 0.5);
+            vzPropPutHandle(line, vzapi::VZ_PROP_ENT_LINETYPE, dashed);
+            vzPropPutFloat(line, vzapi::VZ_PROP_ENT_LTSCALE, 0.01 + 0.001 * static_cast<double>(i % (n / 4)));
+        }
+    });
+    TimeExportToFile(state, LinkedEngine(), drawing, "vz_dxf_ltscale_bench_");
+}
+BENCHMARK(BM_DxfWriteScaledLinetypes)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace dxf_write_bench

@@ -138,6 +138,7 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
     // A spline-fit polyline carries the points of its fitted curve beside its frame; the engine draws the curve
     // from the frame itself.
     if (is3d) {
+        SetZ(e, r.m_elevation);
         for (const CVertex& v : r.m_vertices)
             if (fit == 0 || !v.m_flagBits[2])
                 AddVertex(e, v.m_pos, v, 1.0, 0.0);
