@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,10 @@ TFProgressStop::TFProgressStop(QWidget* owner, const QString& caption, const QSt
     bArreter->setAutoDefault(false);
     l->addWidget(bArreter, 0, Qt::AlignHCenter);
     connect(bArreter, &QPushButton::clicked, this, [] { StopProcess = 1; });
+    // The right-arrow key, the stop key of the main window's "Orthophoto" button, stops here too: while the
+    // work runs this window holds the keyboard.
+    auto* fleche = new QShortcut(QKeySequence(Qt::Key_Right), this);
+    connect(fleche, &QShortcut::activated, this, [] { StopProcess = 1; });
     // Wide enough for its whole title.
     setMinimumWidth(std::max(320, LargeurTitre(*this, caption)));
 }

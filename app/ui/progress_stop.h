@@ -1,9 +1,10 @@
 #pragma once
 
 // A progress window for long work that the user can stop: a caption, a line of text, a bar and an
-// "Arrêter" button. The button, the window's close box and Escape raise the stop flag (StopProcess), which
-// the work reads between its steps; the window stays until its owner deletes it. It is application modal
-// while shown, so that nothing else is started or changed while the work pumps the event loop.
+// "Arrêter" button. The button, the window's close box, Escape and the right-arrow key raise the stop flag
+// (StopProcess), which the work reads between its steps; the window stays until its owner deletes it. It is
+// application modal while shown, so that nothing else is started or changed while the work pumps the event
+// loop.
 
 #include <QDialog>
 

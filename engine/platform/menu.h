@@ -14,7 +14,7 @@ struct VzMenuItem {
     bool separator = false;
     bool checked = false;
     bool disabled = false;
-    std::vector<VzMenuItem> submenu;
+    std::vector<VzMenuItem> submenu{};  // {}: an item written {id, text} is whole for GCC's -Wextra too
 };
 
 // Shows the menu with its top-left at the screen point and waits for the choice: returns the chosen item's

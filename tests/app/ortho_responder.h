@@ -4,6 +4,7 @@
 // one way or another, confirms its preview and answers its boxes.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,15 +15,18 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "cadlink_fixture.h"
 
 namespace ortho_responder {
 
-// How the user asks the orthophoto's computation to stop: its "Arrêter" button, Escape, its close box.
-enum class Arret { Aucun, Bouton, Echap, Fermeture };
+// How the user asks the orthophoto's computation to stop: its "Arrêter" button, Escape, its close box, the
+// right-arrow key (typed as the user's own: into the window the display gives the keyboard to).
+enum class Arret { Aucun, Bouton, Echap, Fermeture, FlecheDroite };
 
 // Answers the windows the orthophoto shows while it is computed, each as it shows: its progress window
 // (pictured, its bar's first position kept, and the stop asked for when told: as it shows, or at the first
@@ -40,6 +44,7 @@ public:
     int paints = 0;              // paint events the progress windows and their controls received
     int peintAvantArret = -1;    // those received before the stop was asked
     QStringList etapesQuestion;  // the step the progress window showed as each stop question was asked
+    QString toucheVers;          // the window, then the widget, that had the keyboard as the right arrow was typed
     int progressShown = 0;
     int firstPosition = -1;      // the bar's position when the progress window showed
     QStringList progressTitles;  // the progress windows' titles, in order
@@ -128,7 +133,7 @@ private:
     }
 
     // Pictures the progress window and asks it to stop as told.
-    void Arrete(QWidget* window) {
+    void Arrete(QPointer<QWidget> window) {
         if (const QImage screen = cadlink_fixture::ScreenAsShown(*window); !screen.isNull())
             progressScreens << screen;
         if (arret != Arret::Aucun) {
@@ -148,6 +153,20 @@ private:
         case Arret::Fermeture:
             window->close();
             break;
+        case Arret::FlecheDroite: {
+            // Once the display has given the window the keyboard.
+            QElapsedTimer waited;
+            waited.start();
+            while (!window.isNull() && QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QWindow* clavier = QGuiApplication::focusWindow();
+            QWidget* focus = QApplication::focusWidget();
+            toucheVers = (clavier != nullptr ? clavier->title() : QStringLiteral("aucune fenêtre")) + u'/' +
+                         (focus != nullptr ? focus->objectName() : QString());
+            if (clavier != nullptr)
+                QTest::keyClick(clavier, Qt::Key_Right);
+            break;
+        }
         case Arret::Aucun:
             break;
         }

@@ -50,16 +50,16 @@ bool VzDbHatch::SelectPatternLine(size_t index) const {
 }
 
 bool VzDbHatch::GetPropRow(int index, VzPropItem& row) const {
-    const uint32_t patterned = solid_ ? VZ_ROW_DISABLED : 0;
+    const uint32_t patterned = solid_ ? uint32_t{VZ_ROW_DISABLED} : 0;
     switch (index) {
     case 0: SetHeadingRow(row, u"PROP_HATCH"); return true;
     case 1: SetRow(row, kPropHatchName, VZ_EDIT_HATCH, u"PROP_HATCH_NAME"); return true;
     // The fill alpha matters for a solid fill only.
-    case 2: SetRow(row, kPropHatchAlpha, VZ_EDIT_VALUE, u"PROP_FALPHA", solid_ ? 0 : VZ_ROW_DISABLED); return true;
+    case 2: SetRow(row, kPropHatchAlpha, VZ_EDIT_VALUE, u"PROP_FALPHA", solid_ ? 0 : uint32_t{VZ_ROW_DISABLED}); return true;
     case 3: SetRow(row, kPropHatchAngle, VZ_EDIT_VALUE, u"PROP_ANGLE", patterned); return true;
     case 4: SetRow(row, kPropHatchScale, VZ_EDIT_VALUE, u"PROP_SCALE", patterned); return true;
     case 5:
-        SetRow(row, kPropHatchAssoc, VZ_EDIT_CONFIRM, u"PROP_HATCH_ASSOC", associative_ ? 0 : VZ_ROW_READONLY);
+        SetRow(row, kPropHatchAssoc, VZ_EDIT_CONFIRM, u"PROP_HATCH_ASSOC", associative_ ? 0 : uint32_t{VZ_ROW_READONLY});
         SetYesNoChoices(row);
         return true;
     case 6: SetRow(row, kPropHatchArea, VZ_EDIT_VALUE, u"PROP_AREA", VZ_ROW_READONLY); return true;

@@ -21,7 +21,7 @@ int VzDbArc::DrawSegments(const VzDrawBuffer& buffer) const {
 void VzDbArc::Draw(VzDrawBuffer& buffer) {
     CGePoint points[kMaxPoints];
     const int n = ComputePoints(points, DrawSegments(buffer), true);
-    const uint8_t flag = sector ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : kRunOpen;
+    const uint8_t flag = sector ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : uint8_t{kRunOpen};
     const uint64_t first = buffer.pointCount;
     if (n <= 0 || !buffer.AddPoints(points, static_cast<size_t>(n), flag))
         return;

@@ -23,7 +23,7 @@ void VzDbEllipse::Draw(VzDrawBuffer& buffer) {
     const int count = ComputePoints(points, n);
     if (count <= 0)
         return;
-    const uint8_t run = IsClosed() ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : kRunOpen;
+    const uint8_t run = IsClosed() ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : uint8_t{kRunOpen};
     const uint64_t first = buffer.pointCount;
     if (!buffer.AddPoints(points, static_cast<size_t>(count), run))
         return;

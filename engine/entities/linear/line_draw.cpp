@@ -89,7 +89,7 @@ void VzDbLine::Draw(VzDrawBuffer& buffer) {
             const CGePoint tip = which == 0 ? seg.Start() : seg.End();
             const double angle = which == 0 ? theta : theta + std::numbers::pi;
             if (arrows_[which]->MakeArrow(which, tip, angle, head, count, filled) && count > 0)
-                buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kRunFilledArrow : kRunOpen);
+                buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kRunFilledArrow : uint8_t{kRunOpen});
         }
     }
     // Inside a block reference: into the reference's placement. Only the points this line added.
@@ -191,5 +191,5 @@ bool VzDbLine::Snap(VzSnapRequest& request) {
     if (exactWithinAperture)
         candidates.Withdraw(nearIndex);
     // The perpendicular waits for the base point the user gives next.
-    return candidates.Answer(request, deferred ? kSnapPerp : 0, this);
+    return candidates.Answer(request, deferred ? uint32_t{kSnapPerp} : 0, this);
 }

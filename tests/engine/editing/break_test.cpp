@@ -251,8 +251,8 @@ TEST_F(BreakTest, PiecesFollowTheSourceAsShapelySeesIt) {
         if (!broken)
             continue;
         for (const VzDbEntity* p : pieces) {
-            const int16_t kind = source->type == kEntTypeRect     ? kEntTypePolyline
-                                 : source->type == kEntTypeCircle ? kEntTypeArc
+            const int16_t kind = source->type == kEntTypeRect     ? int16_t{kEntTypePolyline}
+                                 : source->type == kEntTypeCircle ? int16_t{kEntTypeArc}
                                                                   : source->type;
             EXPECT_EQ(p->type, kind);
             check.pieces.push_back(OutlineOf(*p));

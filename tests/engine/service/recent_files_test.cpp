@@ -89,7 +89,7 @@ TEST_F(MruTest, SixtyFilesAreKeptInMemoryAndTheFiftyNewestSaved) {
 
 TEST_F(MruTest, AddingAListedFileUnderAnotherSpellingMovesItToTheFront) {
     const std::u16string listed = u"/Data/Plans/Haus Süd.vzd";
-    for (const std::u16string& spelling : {u"/data/plans/HAUS SÜD.VZD", u"\\Data\\Plans\\Haus Süd.vzd",
+    for (const std::u16string spelling : {u"/data/plans/HAUS SÜD.VZD", u"\\Data\\Plans\\Haus Süd.vzd",
                                            u"/DATA\\plans/haus süd.vzd"}) {
         SCOPED_TRACE(ToUtf8(spelling));
         list.items.Clear();

@@ -45,7 +45,7 @@ protected:
             VzPropItem item;
             EXPECT_TRUE(m.GetPropRow(i, item)) << i;
             rows.push_back({item.id, item.editKind,
-                            uint32_t(item.readOnly ? VZ_ROW_READONLY : 0) | (item.rebuildRows ? VZ_ROW_REBUILD : 0)});
+                            (item.readOnly ? uint32_t{VZ_ROW_READONLY} : 0) | (item.rebuildRows ? uint32_t{VZ_ROW_REBUILD} : 0)});
         }
         return rows;
     }
