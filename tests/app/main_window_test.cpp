@@ -737,8 +737,9 @@ TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
     // (about 0.3 s): only a start that has gone badly wrong is caught.
     std::printf("start %ld ms, the whole run %.3f s of processor time\n", best, processor);
     EXPECT_GT(processor, 0.0) << "the program's processor time was not counted";
-    if (qEnvironmentVariableIsSet("ZORVIX_STRICT_TIMING"))
+    if (qEnvironmentVariableIsSet("ZORVIX_STRICT_TIMING")) {
         EXPECT_LT(best, 500) << "start took " << best << " ms";
+    }
     EXPECT_LT(processor, 5.0) << "the run took " << processor << " s of processor time, the start " << best << " ms";
 }
 
