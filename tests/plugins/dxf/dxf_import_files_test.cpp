@@ -339,6 +339,7 @@ TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
         for (int size = 0; size < 2; ++size)
             WriteBytes(files[size], texts[size]);
         auto load = [&](int size) {
+            vzDrwNew(drawing, nullptr, nullptr);
             return cpu_time::SecondsOf([&] { EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1); });
         };
         auto read = [&](int size) {
@@ -357,8 +358,8 @@ TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
 
 // A file of many dimension styles opens in a time that grows with the file: four times the records (layers
 // and dimension styles alike) take less than eight times the processor time, by the best of a few runs made
-// side by side (two to five times, the larger load paying for memory the smaller one finds ready; a look-up
-// through every style read before takes about thirteen times as long). Every style comes in.
+// side by side, each into an emptied drawing (four to five times on a quiet machine, six and a half on a loaded
+// one; a look-up through every style read before takes about thirteen times as long). Every style comes in.
 TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
     constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
@@ -366,6 +367,7 @@ TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
     WriteBytes(files[0], dxf_table_files::TablesText(kSmall));
     WriteBytes(files[1], dxf_table_files::TablesText(kLarge));
     auto load = [&](const fs::path& file) {
+        vzDrwNew(drawing, nullptr, nullptr);
         return cpu_time::SecondsOf([&] { EXPECT_EQ(vzDrwLoad(drawing, U16(file).c_str(), nullptr), 1); });
     };
     const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);

@@ -15,12 +15,16 @@ using namespace dxf_test;
 
 class DxfShapeLinearTimeTest : public DxfTest {
 protected:
-    // The best processor time of a few loads of each file, made by turns; every load must succeed.
+    // The best processor time of a few loads of each file, made by turns, each into an emptied drawing; every
+    // load must succeed.
     cpu_time::Turns BestLoads(const std::string& small, const std::string& large) {
         const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
         WriteBytes(files[0], small);
         WriteBytes(files[1], large);
-        auto load = [&](const fs::path& file) { return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); }); };
+        auto load = [&](const fs::path& file) {
+            vzDrwNew(drawing, nullptr, nullptr);
+            return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); });
+        };
         return cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
     }
 };
@@ -53,8 +57,6 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
     }
 }
 
-// The polyline's larger file takes two to nine times the smaller one's processor time (its load also pays
-// for taking the memory the smaller one finds ready), hence a bound of twelve.
 TEST_F(DxfShapeLinearTimeTest, TiltedPolylineLoadsInLinearTime) {
     using dxf_shape_files::TiltedPolylineText;
     constexpr int kSmall = 10000;
@@ -63,7 +65,7 @@ TEST_F(DxfShapeLinearTimeTest, TiltedPolylineLoadsInLinearTime) {
     HANDLE pline = vzBlockGetFirstEnt(model);
     ASSERT_NE(pline, nullptr);
     EXPECT_GT(vzPropGetInt(pline, VZ_PROP_PLINE_NVERS), kLarge);
-    EXPECT_LT(best.Ratio(), 12.0) << best.small << " s for " << kSmall << " vertices, " << best.large << " s for "
+    EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " vertices, " << best.large << " s for "
                                   << kLarge;
 }
 

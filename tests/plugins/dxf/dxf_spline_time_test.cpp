@@ -20,7 +20,10 @@ TEST_F(DxfSplineTimeTest, LongSplineLoadsInLinearTime) {
     const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
     WriteBytes(files[0], dxf_spline_files::LongSplineText(kSmall));
     WriteBytes(files[1], dxf_spline_files::LongSplineText(kLarge));
-    auto load = [&](const fs::path& file) { return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); }); };
+    auto load = [&](const fs::path& file) {
+        vzDrwNew(drawing, nullptr, nullptr);
+        return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); });
+    };
     const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); });
     HANDLE spline = vzBlockGetFirstEnt(model);
     ASSERT_NE(spline, nullptr);
