@@ -1,6 +1,6 @@
 // The import of a long spline takes a time that grows with its control points, not with their square, and so
-// does the engine's Bezier curve built as the import builds it: each vertex gets its handles without a search
-// through the vertices before it.
+// does the engine's Bezier curve built as the import builds it (each vertex gets its handles without a search
+// through the vertices before it), and measured, drawn and saved whole.
 
 #include "dxf_fixture.h"
 #include "dxf_spline_files.h"
@@ -12,26 +12,83 @@ using namespace dxf_test;
 
 class DxfSplineTimeTest : public DxfTest {};
 
+// A Bezier curve of `count` vertices built through the engine's exports as the import builds one: each vertex
+// added, then given its incoming handle and the vertex before it its outgoing one; every segment is cubic. The
+// curve, or null when it was not ended; `succeeded` (when given) counts the handle calls and the end call
+// that succeeded.
+HANDLE AddWaveBezier(HANDLE block, int count, int* succeeded = nullptr) {
+    HANDLE curve = vzBlockAddBezier(block);
+    HANDLE previous = vzBezierAddVer(curve, nullptr, 0, 0);
+    int set = 0;
+    for (int i = 1; i < count; ++i) {
+        HANDLE vertex = vzBezierAddVer(curve, nullptr, i, i % 2);
+        set += vzBezierSetVerPrm(curve, previous, 1, i - 0.7, 3);
+        set += vzBezierSetVerPrm(curve, vertex, 0, i - 0.3, 3);
+        previous = vertex;
+    }
+    const int ended = vzBezierEnd(curve);
+    if (succeeded)
+        *succeeded = set + ended;
+    return ended == 1 ? curve : nullptr;
+}
+
 // Four times the control points take less than eight times the processor time, by the best of a few runs
-// made side by side (about four times on a quiet machine). The spline comes in whole, as the polyline along its curve.
+// made side by side, each into an emptied drawing (about four times on a quiet machine). The planar spline
+// comes in whole as the engine's Bezier curve, the one in space as the polyline along its curve, each span
+// followed within a share of its own size.
 TEST_F(DxfSplineTimeTest, LongSplineLoadsInLinearTime) {
+    const struct {
+        const char* name;
+        int flags, type;
+        int small;  // control points of the smaller file; the larger has four times as many
+    } kinds[] = {{"planar", 8, VZ_ENT_BEZIER, 10000}, {"in space", 0, VZ_ENT_POLYLINE, 5000}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const int kSmall = kind.small;
+        const int kLarge = 4 * kSmall;
+        const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
+        WriteBytes(files[0], dxf_spline_files::LongSplineText(kSmall, kind.flags));
+        WriteBytes(files[1], dxf_spline_files::LongSplineText(kLarge, kind.flags));
+        auto load = [&](const fs::path& file) {
+            vzDrwNew(drawing, nullptr, nullptr);
+            return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); });
+        };
+        const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); });
+        HANDLE spline = vzBlockGetFirstEnt(model);
+        ASSERT_NE(spline, nullptr);
+        EXPECT_EQ(vzPropGetInt(spline, VZ_PROP_ENT_TYPE), kind.type);
+        EXPECT_EQ(vzPropGetFloat(spline, VZ_PROP_ENT_XMAX), kLarge - 1);
+        EXPECT_EQ(vzBlockGetNextEnt(model, spline), nullptr);
+        EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " control points, " << t.large << " s for "
+                                  << kLarge;
+    }
+}
+
+// A Bezier curve of more points than a draw buffer holds is measured, drawn for the export and saved whole:
+// four times the vertices take less than eight times the processor time, by the best of a few runs side by
+// side.
+TEST_F(DxfSplineTimeTest, LongBezierMeasuresDrawsAndSavesInLinearTime) {
     constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
-    const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
-    WriteBytes(files[0], dxf_spline_files::LongSplineText(kSmall));
-    WriteBytes(files[1], dxf_spline_files::LongSplineText(kLarge));
-    auto load = [&](const fs::path& file) {
+    auto measure = [&](int count) {
         vzDrwNew(drawing, nullptr, nullptr);
-        return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); });
+        HANDLE block = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        HANDLE curve = AddWaveBezier(block, count);
+        EXPECT_NE(curve, nullptr);
+        if (curve == nullptr)
+            return 0.0;
+        const double seconds = cpu_time::SecondsOf([&] {
+            EXPECT_GT(vzPropGetFloat(curve, VZ_PROP_ENT_LENGTH), count - 1.0);
+            EXPECT_EQ(vzPropGetFloat(curve, VZ_PROP_ENT_XMAX), count - 1.0);
+            EXPECT_EQ(vzExpEntity(curve, -1, 1, 0), 1);
+            EXPECT_EQ(vzExpGetPline(0.0), count + (count - 1) * 19);
+            Save("long_bezier.dxf");
+        });
+        EXPECT_EQ(saved, 1);
+        return seconds;
     };
-    const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); });
-    HANDLE spline = vzBlockGetFirstEnt(model);
-    ASSERT_NE(spline, nullptr);
-    EXPECT_EQ(vzPropGetInt(spline, VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
-    EXPECT_EQ(vzPropGetFloat(spline, VZ_PROP_ENT_XMAX), kLarge - 1);
-    EXPECT_EQ(vzBlockGetNextEnt(model, spline), nullptr);
-    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " control points, " << t.large << " s for "
-                              << kLarge;
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return measure(kSmall); }, [&] { return measure(kLarge); });
+    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " vertices, " << t.large << " s for " << kLarge;
 }
 
 // A Bezier curve built through the engine's exports as the import builds it, each vertex added and then given
@@ -44,19 +101,10 @@ TEST_F(DxfSplineTimeTest, BezierHandlesAreSetInLinearTime) {
         vzDrwNew(drawing, nullptr, nullptr);
         HANDLE block = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
         int set = 0;
-        const double seconds = cpu_time::SecondsOf([&] {
-            HANDLE curve = vzBlockAddBezier(block);
-            ASSERT_NE(curve, nullptr);
-            HANDLE previous = vzBezierAddVer(curve, nullptr, 0, 0);
-            for (int i = 1; i < count; ++i) {
-                HANDLE vertex = vzBezierAddVer(curve, nullptr, i, i % 2);
-                set += vzBezierSetVerPrm(curve, previous, 1, i - 0.7, 3);
-                set += vzBezierSetVerPrm(curve, vertex, 0, i - 0.3, 3);
-                previous = vertex;
-            }
-            EXPECT_EQ(vzBezierEnd(curve), 1);
-        });
-        EXPECT_EQ(set, 2 * (count - 1));
+        HANDLE curve = nullptr;
+        const double seconds = cpu_time::SecondsOf([&] { curve = AddWaveBezier(block, count, &set); });
+        EXPECT_NE(curve, nullptr);
+        EXPECT_EQ(set, 2 * (count - 1) + 1);
         return seconds;
     };
     const cpu_time::Turns t = cpu_time::InTurns([&] { return build(kSmall); }, [&] { return build(kLarge); });
