@@ -139,7 +139,7 @@ protected:
 #define REQUIRE_IMAGE_LIBRARY()                                                 \
     do {                                                                        \
         if (!ImageLibraryInstalled())                                           \
-            GTEST_SKIP() << "the image library is not installed";               \
+            GTEST_FAIL() << "the image library is not installed";               \
     } while (0)
 
 TEST_F(FrameTest, EachKindOfFrameGetsItsDrawingSettings) {

@@ -127,6 +127,7 @@ TEST_F(HelpTest, ThePageIsFrenchWellFormedAndNamesWhatTheWindowShows) {
     EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
 
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    EXPECT_FALSE(tidy.isEmpty()) << "tidy is not installed (tools/install-deps.sh installs it)";
     if (!tidy.isEmpty()) {
         QProcess p;
         p.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), file});

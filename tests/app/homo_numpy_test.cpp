@@ -80,7 +80,7 @@ void RandomQuad(std::mt19937_64& rng, double cx, double cy, double size, double 
 TEST(HomoNumpyTest, RandomQuadrilateralsAgreeWithNumpyLeastSquares) {
     if (!std::filesystem::exists(VZ_TEST_SYSTEM_PYTHON) ||
         std::system((std::string(VZ_TEST_SYSTEM_PYTHON) + " -c 'import numpy' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3 with numpy is needed";
+        GTEST_FAIL() << "python3 with numpy is needed";
 
     // Source and destination scales: unit squares, a photo in pixels onto a facade in metres, a photo onto
     // projected map coordinates far from the origin, a small part of a photo, strong perspective.

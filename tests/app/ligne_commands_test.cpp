@@ -12,7 +12,6 @@
 #include <QImage>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -342,8 +341,7 @@ TEST_F(LigneTest, EachRunAddsOnePolylineThroughTheClickedPoints) {
             }
         }
     }
-    if (shapelyChecks == 0)
-        std::printf("note: no python3 with shapely here; the areas were checked by the shoelace formula only\n");
+    EXPECT_GT(shapelyChecks, 0) << "no python3 with shapely (tools/install-deps.sh installs it)";
 }
 
 TEST_F(LigneTest, TheCursorTextTheRubberBandAndTheBasePointFollowTheClicks) {

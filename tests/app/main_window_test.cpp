@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +49,7 @@
 #include "ui/startup.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
+#include "support/cpu_time.h"
 
 namespace main_window_test {
 
@@ -700,9 +702,10 @@ TEST_F(MainWindowTest, EveryVisibleTextIsFrenchWithoutEngineKeys) {
 }
 
 // The program from its application to its shown main window, in a process of its own (the engine loaded,
-// the document, the palette and both frames made): under half a second. The best of three runs, so that a
-// busy machine does not decide. A timing: it runs in the optimised build only (tests/measure_tests.txt),
-// never under the sanitizers, which make the start many times longer.
+// the document, the palette and both frames made): under half a second. The best of three runs, in the
+// processor time of the program's whole run, which a busy machine does not lengthen. A timing: it runs in the
+// optimised build only (tests/measure_tests.txt), never under the sanitizers, which make the start many times
+// longer.
 TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
     cadlink_fixture::EnsureApplication();
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvix");
@@ -715,7 +718,9 @@ TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("HOME"), config.path());
     long best = 1000000;
+    double processor = 1e9;
     for (int run = 0; run < 3; ++run) {
+        const double before = cpu_time::ChildrenSeconds();
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program, {});
@@ -725,10 +730,17 @@ TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("start ms: (\\d+)")).match(out);
         ASSERT_TRUE(m.hasMatch()) << out.toStdString();
         best = std::min(best, m.captured(1).toLong());
+        processor = std::min(processor, cpu_time::ChildrenSeconds() - before);
     }
-    // Half a second on a quiet machine (ZORVIX_STRICT_TIMING=1, or the start benchmark); beside a full test
-    // run on a small machine only a start that has gone badly wrong is caught.
-    EXPECT_LT(best, qEnvironmentVariableIsSet("ZORVIX_STRICT_TIMING") ? 500 : 5000) << "start took " << best << " ms";
+    // Half a second on a quiet machine, as the program tells it (ZORVIX_STRICT_TIMING=1, or the start
+    // benchmark); beside a full test run on a small machine, five seconds of processor time for the whole run
+    // (about 0.3 s): only a start that has gone badly wrong is caught.
+    std::printf("start %ld ms, the whole run %.3f s of processor time\n", best, processor);
+    EXPECT_GT(processor, 0.0) << "the program's processor time was not counted";
+    if (qEnvironmentVariableIsSet("ZORVIX_STRICT_TIMING")) {
+        EXPECT_LT(best, 500) << "start took " << best << " ms";
+    }
+    EXPECT_LT(processor, 5.0) << "the run took " << processor << " s of processor time, the start " << best << " ms";
 }
 
 }  // namespace main_window_test

@@ -161,7 +161,7 @@ for line in sys.stdin:
 
 TEST_F(MetreTest, GroupsAndSumsAgreeWithShapelyForEveryCriterion) {
     if (!HaveShapely())
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     const auto measures = ShapelyMeasures();
     ASSERT_EQ(measures.size(), Specs().size());
     for (const PlineSpec& s : Specs())

@@ -375,7 +375,7 @@ TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
 // The grid of the drawing read back from every export by python.
 TEST_F(MetreWindowTest, ExportsReadBackWithPython) {
     if (!HavePython())
-        GTEST_SKIP() << "python3 is not available";
+        GTEST_FAIL() << "python3 is not available";
     Dessin();
     TFMetre w(nullptr, model);
     const cTableMetre t = w.TableExport();
@@ -452,7 +452,7 @@ print('txt', 'OK' if lines[-1] == '' and len(lines) == len(expected) + 1 else 'D
 // as blanks).
 TEST_F(MetreWindowTest, ExportWritersKeepAwkwardTexts) {
     if (!HavePython())
-        GTEST_SKIP() << "python3 is not available";
+        GTEST_FAIL() << "python3 is not available";
     cTableMetre t;
     t.Entetes = {"Layer", "Nom", "Longueur"};
     t.Nombres = {false, false, true};
@@ -534,7 +534,7 @@ print('txtlines', len(txt))
 
 TEST_F(MetreWindowTest, PrintedPagesCarryDateHeaderAndPageNumbers) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "pdftotext is not available";
+        GTEST_FAIL() << "pdftotext is not available";
     // 120 layers: 120 lines, more than one page.
     for (int i = 0; i < 120; ++i)
         Poly(QStringLiteral("Calque%1").arg(i, 3, 10, QLatin1Char('0')), true, {{0, 0}, {1, 0}, {1, 1}});

@@ -522,7 +522,7 @@ print(int(bad.sum()), int(inside.sum()), int((~edge).sum()))
 TEST_F(PartialTest, TheRectifiedViewShowsThePhotoResampledAsNumpyDoesAcrossTheCentre) {
     if (!std::filesystem::exists(VZ_TEST_SYSTEM_PYTHON) ||
         std::system((std::string(VZ_TEST_SYSTEM_PYTHON) + " -c 'import numpy' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3 with numpy is needed";
+        GTEST_FAIL() << "python3 with numpy is needed";
     const int pw = 120, ph = 90;
     MakePhoto(pw, ph);
     struct Case {
@@ -673,7 +673,7 @@ bool ImageLibraryInstalled() {
 // its windows a regular grid of the plane mapped into the photo. The rectified view must show them upright.
 TEST_F(MirrorTest, ScreenshotOfTheRectifiedViewOfAPhotoTakenAtAnAngle) {
     if (!ImageLibraryInstalled())
-        GTEST_SKIP() << "the image library is not installed";
+        GTEST_FAIL() << "the image library is not installed";
     const int w = 800, h = 600;
     QImage photo(w, h, QImage::Format_RGB32);
     photo.fill(QColor(90, 120, 160));

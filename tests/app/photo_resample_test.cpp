@@ -360,7 +360,7 @@ std::string Hex(const std::vector<uint8_t>& b) {
 TEST_F(PhotoResampleTest, HomographyAgreesWithNumpyPixelByPixel) {
     if (!std::filesystem::exists(VZ_TEST_SYSTEM_PYTHON) ||
         std::system((std::string(VZ_TEST_SYSTEM_PYTHON) + " -c 'import numpy' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3 with numpy is needed";
+        GTEST_FAIL() << "python3 with numpy is needed";
     gHomographie* saved = gHomo;
     // Destination pixels (the rectified frame) to source pixels: a perspective quadrilateral reaching past
     // the photo's left and top edges, so that some pixels are filled and most are copied.
@@ -480,7 +480,7 @@ TEST_F(PhotoResampleTest, ResizeChangesNothing) {
 // The photo file loaded with its pixels; each GetDib reads the file again, releasing the bitmap before.
 TEST_F(PhotoResampleTest, PhotoFileLoadedAsBitmap) {
     if (!PhotoLibrary->CanLoad())
-        GTEST_SKIP() << "the image library is needed";
+        GTEST_FAIL() << "the image library is needed";
     const QString file = MakeJpeg(Path(QStringLiteral("photo.jpg")), 64, 48);
     cImage photo;
     ASSERT_NE(photo.Add(drawing, QStringLiteral("photo"), file), nullptr);

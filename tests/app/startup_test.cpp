@@ -117,7 +117,7 @@ TEST_F(StartupFoldersTest, FirstRunMakesTheThreeFoldersAndCopiesTheShippedFiles)
 // An independent comparison of the shipped and the per-user folders: python's filecmp, byte by byte.
 TEST_F(StartupFoldersTest, TheCopiesMatchTheShippedFilesByteForByte) {
     if (!std::filesystem::exists(VZ_TEST_SYSTEM_PYTHON))
-        GTEST_SKIP() << "no python3";
+        GTEST_FAIL() << "no python3";
     Messages messages;
     VerifMesDoc("ZORVIX", documents, data);
     const std::string script =

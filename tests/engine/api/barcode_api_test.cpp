@@ -76,6 +76,7 @@ TEST_F(BarcodeApiTest, MultiPolygonBarcodeIsPlacedByTheSettingsAndReadBack) {
     EXPECT_NEAR(vzPropGetFloat(turned, VZ_PROP_MPGON_XMIN), 60.0 - 15.0, 1e-9);
     EXPECT_NEAR(vzPropGetFloat(turned, VZ_PROP_MPGON_XMAX), 60.0 + 15.0, 1e-9);
 
+    EXPECT_TRUE(HaveBarcodeReaders()) << "zbarimg or the zxing-cpp python binding is missing";
     if (HaveBarcodeReaders()) {
         TempFolder folder;
         std::vector<std::string> paths;

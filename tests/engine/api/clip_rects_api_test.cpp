@@ -273,7 +273,7 @@ TEST_F(ClipRectsApiTest, SaveWritesTheClippedGeometryAsPolylines) {
     EXPECT_GE(count, 5u);
 
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     // shapely cuts the model geometry (the fixture's line among it) with the turned rectangle.
     const std::string script =
         "from shapely.geometry import LineString, MultiLineString, Polygon\n"

@@ -490,7 +490,7 @@ TEST_F(HatchApiTest, WrongHandlesGiveNothingAndLeaveTheErrorCode) {
 
 TEST_F(HatchApiTest, FillOfAStagedSquareWithAHoleMatchesShapely) {
     if (RunSystemPython("import shapely\nprint('ok')\n").value_or("").rfind("ok", 0) != 0)
-        GTEST_SKIP() << "python3 with shapely is not installed";
+        GTEST_FAIL() << "python3 with shapely is not installed";
     VzDbHatch* h = NewHatch();
     // The hole runs the other way round, as a host would stage it.
     Stage(h, {Square(0.3, 0.1, 10), {{3, 2}, {3, 7}, {6, 7}, {6, 2}}});

@@ -25,7 +25,7 @@ TEST(HatchLibraryTest, StagedBoundaryReadsBackAndMeasuresAsShapelyDoes) {
     int status = -1;
     if (CommandOutput(std::string(VZ_TEST_SYSTEM_PYTHON) + " -c 'import shapely' 2>/dev/null", &status),
         status != 0)
-        GTEST_SKIP() << "python3 with shapely is not installed";
+        GTEST_FAIL() << "python3 with shapely is not installed";
     const std::string script = (std::filesystem::temp_directory_path() /
                                 ("vz_hatch_library_" + std::to_string(::getpid()) + ".py")).string();
     std::ofstream(script) << R"PY(

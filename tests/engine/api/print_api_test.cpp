@@ -151,7 +151,7 @@ protected:
 
 TEST_F(PrintApiTest, PortraitPlacesTheAreaAtTheOffsetsFromTheSheetsEdge) {
     if (!HasProgram("pdfinfo") || !HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     struct Case {
         Margins margins;
         double ox, oy, scale;
@@ -212,7 +212,7 @@ TEST_F(PrintApiTest, APdfReplacesOnlyARegularFile) {
 // left and right margins on the left and the smaller of the top and bottom ones at the bottom).
 TEST_F(PrintApiTest, CentredOffsetsCentreThePrintInThePrintableAreaAsThePreviewShows) {
     if (!HasProgram("pdfinfo") || !HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     const Margins m{5, 12, 15, 8};
     const std::filesystem::path pdf = UsePdf("centred.pdf", 210, 297, m);
     VzPagePrintSettings prm;
@@ -237,7 +237,7 @@ TEST_F(PrintApiTest, CentredOffsetsCentreThePrintInThePrintableAreaAsThePreviewS
 
 TEST_F(PrintApiTest, LandscapeTakesTheOffsetsAcrossTheTurnedSheet) {
     if (!HasProgram("pdfinfo") || !HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     const std::filesystem::path pdf = UsePdf("landscape.pdf", 297, 210, {5, 5, 5, 5});
     EXPECT_TRUE(EnginePrinterPage().landscape);
     EXPECT_DOUBLE_EQ(EnginePrinterPage().width, 210.0);
@@ -255,7 +255,7 @@ TEST_F(PrintApiTest, LandscapeTakesTheOffsetsAcrossTheTurnedSheet) {
 
 TEST_F(PrintApiTest, CopiesFollowEachOtherAsPagesOfTheFile) {
     if (!HasProgram("pdfinfo") || !HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     struct Case {
         int32_t count;
         const char* pages;
@@ -279,7 +279,7 @@ TEST_F(PrintApiTest, CopiesFollowEachOtherAsPagesOfTheFile) {
 
 TEST_F(PrintApiTest, RasterPrintingPrintsThePictureAndSavesItWhenAsked) {
     if (!HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     const std::filesystem::path picturePath = Scratch("raster.bmp");
     struct Case {
         bool save;
@@ -341,7 +341,7 @@ bool ReadPpm(const std::filesystem::path& path, ColourPage& page) {
 
 TEST_F(PrintApiTest, SelectionIsNotPrintedAndTheSecondOptionPrintsBlack) {
     if (!HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     // A selected red line, 1 mm wide, at y 50 from x 10 to x 90.
     VzDbLine* red = ms->AddLine({10, 50}, {90, 50});
     red->color = RGB(255, 0, 0);
@@ -384,7 +384,7 @@ TEST_F(PrintApiTest, SelectionIsNotPrintedAndTheSecondOptionPrintsBlack) {
 
 TEST_F(PrintApiTest, TranslucentFillsPrintOverWhatLiesBelowThem) {
     if (!HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     // Black squares 10 x 10 centred at (30, 50), (70, 50) and (30, 15); over them blue rectangles 30 x 20 of
     // the drawing (half alpha at (35, 50), opaque at (65, 50)) and one the host paints at half alpha over
     // the block, 20..50 x 5..25.
@@ -476,7 +476,7 @@ TEST_F(PrintApiTest, TranslucentFillsPrintOverWhatLiesBelowThem) {
 
 TEST_F(PrintApiTest, LineWeightsInMillimetresOfPaperOrInDrawingUnits) {
     if (!HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     // A line of weight 1000 (1 mm, or 1 drawing unit) at y 50 from x 35 to x 55, printed at 2 mm a unit.
     VzDbLine* heavy = ms->AddLine({35, 50}, {55, 50});
     heavy->color = 0;
@@ -578,13 +578,13 @@ TEST_F(PrintApiTest, TheBlocksRememberedViewAndTheJobNameFollowThePrint) {
     drawing->SetFileName(std::u16string_view(u"/some/folder/plan.vzd"));
     ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 0, 0, 0), 1);
     EXPECT_EQ(EnginePrintSettings().JobName(), u"plan.vzd - " + ms->page->GetName());
-    if (HasProgram("pdfinfo"))
-        EXPECT_EQ(PdfInfo(pdf, "Title"), "plan.vzd - " + ToUtf8(ms->page->GetName()));
+    ASSERT_TRUE(HasProgram("pdfinfo")) << "poppler tools missing";
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "plan.vzd - " + ToUtf8(ms->page->GetName()));
 }
 
 TEST_F(PrintApiTest, LayoutPrintsItsPaperLessTheMargins) {
     if (!HasProgram("pdftoppm"))
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     VzDbBlock* layout = drawing->Blocks().AddLayout(u"Sheet");
     ASSERT_NE(layout, nullptr);
     ASSERT_NE(layout->page, nullptr);

@@ -98,7 +98,7 @@ TEST_F(CommandLineTest, NumbersIgnoreTheCLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_ALL, "fr_FR.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma";
+        GTEST_FAIL() << "no locale with a decimal comma";
     VzDPoint p{};
     const bool ok = Parse(u"12.5,-0.25", p);
     double d = 0;

@@ -378,7 +378,7 @@ TEST_F(DrawHatchFaceSketchTest, HatchOfAPolygonWithAHoleHasShapelysAreaAndIsOneU
     if (shapely >= 0)
         EXPECT_NEAR(h->Area(), shapely, 1e-9);
     else
-        std::printf("note: no python3 with shapely here; the area was checked by the shoelace formula only\n");
+        ADD_FAILURE() << "no python3 with shapely (tools/install-deps.sh installs it)";
     // The lines of the pattern lie inside the area: 2 units apart at 30 degrees, scaled by 2.
     EXPECT_GT(h->Segments().size(), 5u);
     // The selection stays; one undo step gives the drawing back exactly.

@@ -261,7 +261,7 @@ TEST_F(DrawLineTest, RefusedWhenTheCurrentLayerIsOffAndTheUserSaysNo) {
 TEST_F(DrawLineTest, TypedNumbersIgnoreTheLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no fr_FR.UTF-8 locale";
+        GTEST_FAIL() << "no fr_FR.UTF-8 locale";
     SetOneShot(true);
     RunCommand(kLine, [&] {
         Type(u"10.25,20.5");

@@ -177,7 +177,7 @@ TEST_F(DrawMlineBezierTest, MultilineClosesOnItsFirstVertexAndIsOneUndoStep) {
 // computes them.
 TEST_F(DrawMlineBezierTest, MultilineElementsAreShapelysOffsetLines) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     const Points path = {{20, 20}, {70, 25}, {90, 60}, {40, 80}};
     SetOneShot(true);
     EXPECT_TRUE(RunCommand(kMline, [&] {

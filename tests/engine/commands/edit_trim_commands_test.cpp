@@ -98,7 +98,7 @@ public:
 
 TEST_F(TrimCommandTest, TrimsEveryKindAsShapelySplitsIt) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     const auto fixed = [](Points p) { return [p](const VzDbEntity&) { return p; }; };
     // A spline is cut along the curve it draws: shapely gets those points from the entity before the trim.
     const auto drawn = [](const VzDbEntity& e) { return PiecePoints(e); };

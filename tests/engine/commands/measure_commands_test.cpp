@@ -449,7 +449,7 @@ TEST_F(MeasureTest, AreasAgreeWithShapely) {
     int status = -1;
     CommandOutput(std::string(VZ_TEST_SYSTEM_PYTHON) + " -c 'import shapely' 2>/dev/null", &status);
     if (status != 0)
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     // Convex, concave, clockwise and counter-clockwise polygons drawn in the view.
     const std::vector<std::vector<CGePoint>> polygons = {
         {{10, 10}, {60, 10}, {60, 40}, {35, 25}, {10, 40}},

@@ -121,7 +121,7 @@ std::vector<CurveCase> ShapelyCurves() {
 
 TEST_F(OffsetTest, EveryCurveIsOffsetAtTheDistanceOnTheClickedSideAsShapelyHasIt) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     std::string script = kSideOffset;
     std::vector<std::string> names;
     for (const CurveCase& c : ShapelyCurves()) {
@@ -161,7 +161,7 @@ TEST_F(OffsetTest, EveryCurveIsOffsetAtTheDistanceOnTheClickedSideAsShapelyHasIt
 
 TEST_F(OffsetTest, ThroughPointCopiesPassThroughTheClickAndItsDistanceIsKept) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     std::string script = kSideOffset;
     for (const CurveCase& c : ShapelyCurves()) {
         SCOPED_TRACE(c.name);

@@ -95,7 +95,7 @@ protected:
 
 TEST_F(PrintCommandTest, PrintsTheDisplayFittedAndCentredOnTheSheet) {
     if (!Tools())
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     const std::filesystem::path pdf = UsePdf("print_display.pdf");
     ExpectPrintDialog([](HWND d) {
         TestSelect(d, kAreaList, 0);  // Display: the view's 200 x 100
@@ -125,7 +125,7 @@ TEST_F(PrintCommandTest, PrintsTheDisplayFittedAndCentredOnTheSheet) {
 
 TEST_F(PrintCommandTest, TheWindowIsPickedWithItsCornersInEitherOrder) {
     if (!Tools())
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     struct Case {
         double ax, ay, bx, by;
     };
@@ -169,7 +169,7 @@ TEST_F(PrintCommandTest, TheWindowIsPickedWithItsCornersInEitherOrder) {
 
 TEST_F(PrintCommandTest, ParameterOnePrintsAtOnceWithoutTheDialog) {
     if (!Tools())
-        GTEST_SKIP() << "poppler tools missing";
+        GTEST_FAIL() << "poppler tools missing";
     const std::filesystem::path pdf = UsePdf("print_at_once.pdf");
     // No dialog script: a dialog would be reported as a failure.
     EXPECT_TRUE(vzWndExeCommand(h_, kPrint, 1));

@@ -321,7 +321,7 @@ TEST_F(RasterizeCommandTest, LongResolutionReadWhole) {
 // Other formats through the image library: a PNG read back at its size and resolution.
 TEST_F(RasterizeCommandTest, PngThroughTheImageLibrary) {
     if (!EngineGlobals().imageLibrary.IsLoaded())
-        GTEST_SKIP() << "the image library is not loaded";
+        GTEST_FAIL() << "the image library is not loaded";
     ms_->AddLine(CGePoint{0, 0}, CGePoint{200, 100});
     view_->UpdateFromBlock();
     const std::u16string target = File("extents.png");

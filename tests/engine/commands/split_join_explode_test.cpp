@@ -49,7 +49,7 @@ protected:
 
 TEST_F(SelEditCommandTest, SplitDividesLinesPolylinesCirclesAndArcsIntoEqualParts) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     std::vector<VzDbEntity*> sources = {
         ms_->AddLine({20, 10}, {180, 90}),
         AddPolyline({{{20, 20, 0}, {80, 20, std::tan(kPi / 8)}, {110, 50, 0}, {110, 90, 0}}}, false),
@@ -175,7 +175,7 @@ TEST_F(SelEditCommandTest, EachCommandRefusesAnEmptySelectionWithItsOwnCaption) 
 
 TEST_F(SelEditCommandTest, JoinChainsTouchingPiecesIntoOnePolylineAsShapelyMergesThem) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     // A chain given in no order and with mixed directions: a line, a quarter arc, a line drawn backwards,
     // and a last line; the ends meet within 0.05 (the tolerance is about 0.16 here).
     std::vector<VzDbEntity*> pieces = {
@@ -271,7 +271,7 @@ TEST_F(SelEditCommandTest, ExplodeTurnsABlockReferenceIntoItsPlacedEntities) {
 
 TEST_F(SelEditCommandTest, ExplodeTurnsAPolylineIntoLinesAndArcsAndARectangleIntoAPolyline) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     VzDbPolyline* pl = AddPolyline({{{20, 20, 0}, {80, 20, std::tan(kPi / 8)}, {110, 50, 0}, {110, 90, 0}}}, false);
     VzDbEntity* rect = ms_->AddRect({150, 50}, 30, 20, 0.0, 0.0, 0.0);
     const std::string source = PyOutline(pl);

@@ -178,7 +178,7 @@ for i in range(10, 250):
     print(i, *(int(round(c, 6)) for c in (r, g, b)))
 )");
     if (!out)
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     const std::map<int, uint32_t> exceptions = {{148, Rgb(0, 51, 76)},
                                                 {155, Rgb(78, 114, 153)},
                                                 {165, Rgb(78, 95, 153)},

@@ -203,7 +203,7 @@ TEST_F(EntityOutlineTest, AxisParallelClipRectangleOfTheDrawing) {
 // rectangle's frame kept, the same pieces turned by minus the angle about the centre.
 TEST_F(EntityOutlineTest, ClippedOutlinesMatchShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     struct Case {
         Points pts;
         bool closed;

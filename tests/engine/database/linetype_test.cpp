@@ -376,7 +376,7 @@ TEST_F(LinetypeTest, TextElementsAreRenderedWithTheirStyle) {
     VzDbTextStyle* face = drawing->TextStyles().Add(u"Face", u"", false);
     face->SetFont(u"DejaVu Sans", true);
     if (!face->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face could be opened";
+        GTEST_FAIL() << "no system face could be opened";
     VzDbLinetype* lt = linetypes->Add(u"Gas", u"A,12,-1,[\"GAS\",face,S=2.5,R=0.0,X=0.5,Y=-1.25],-7");
     ASSERT_NE(lt, nullptr);
     const VzLtElement& gas = lt->Element(1);
@@ -419,7 +419,7 @@ TEST_F(LinetypeTest, TextElementsAreRenderedWithTheirStyle) {
 TEST_F(LinetypeTest, VectorFontTextsAndShapesAreRendered) {
     const std::u16string fonts = FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts");
     if (!fs::exists(ToUtf8(fonts) + "/simplex.vzf"))
-        GTEST_SKIP() << "the built-in vector fonts are not generated";
+        GTEST_FAIL() << "the built-in vector fonts are not generated";
     VzFontRegistry& reg = EngineFonts();
     const std::u16string savedFolder = reg.fontFolder;
     reg.fontFolder = fonts;

@@ -109,7 +109,7 @@ TEST(PictureWarpTest, RotatedQuadrilateralAgainstNumpy) {
     std::ofstream(scriptPath) << script;
     const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + scriptPath + " 2>&1";
     if (std::system((std::string(VZ_TEST_SYSTEM_PYTHON) + " -c 'import numpy' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "numpy is not installed";
+        GTEST_FAIL() << "numpy is not installed";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(expect, std::ios::binary);
     const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -290,7 +290,7 @@ TEST_F(TextStyleTest, SystemFacesAreMeasured) {
     VzDbTextStyle* s = styles->Add(u"W", u"", false);
     s->SetFont(u"DejaVu Sans", true);
     if (!s->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face could be opened";
+        GTEST_FAIL() << "no system face could be opened";
     EXPECT_EQ(s->windowsFont, 1);
     EXPECT_EQ(s->fontFound, 1);
     EXPECT_EQ(s->fillable, 1);

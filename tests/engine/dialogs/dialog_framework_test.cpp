@@ -110,7 +110,7 @@ struct NumberCase {
 TEST_F(DialogTest, NumberFieldsReadTheLeadingNumberWithAPointWhateverTheLocale) {
     const ScopedLocale french("fr_FR.UTF-8");
     if (!french.Active())
-        GTEST_SKIP() << "the French locale is not installed";
+        GTEST_FAIL() << "the French locale is not installed";
     const NumberCase cases[] = {
         {u"abc", 13, 0.0},
         {u"", 13, 0.0},

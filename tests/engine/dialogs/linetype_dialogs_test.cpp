@@ -260,7 +260,7 @@ TEST_F(LinetypeDialogsTest, SelectLinetypePreviewWritesTheTextsOfAComplexLinetyp
     VzDbTextStyle* style = drawing->TextStyles().Add(u"Reseau", u"", false);
     style->SetFont(u"DejaVu Sans", true);
     if (!style->Font() || !style->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face could be opened";
+        GTEST_FAIL() << "no system face could be opened";
     VzDbLinetype* chosen = drawing->Linetypes().Add(u"Gaz", u"A,12,-1,[\"GAZ\",Reseau,S=2.5,X=0,Y=-1.25],-7", u"Gaz");
     ASSERT_TRUE(chosen);
     VzBitmap picture;

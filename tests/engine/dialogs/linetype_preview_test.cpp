@@ -196,7 +196,7 @@ TEST_F(LinetypePreviewTest, TextsOfComplexLinetypesLookAsTheViewDrawsThem) {
     ASSERT_TRUE(standard);
     standard->SetFont(u"DejaVu Sans", true);
     if (!face->Font() || !face->Font()->IsTrueType() || !standard->Font() || !standard->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face could be opened";
+        GTEST_FAIL() << "no system face could be opened";
     const struct {
         const char* what;
         const char16_t* definition;

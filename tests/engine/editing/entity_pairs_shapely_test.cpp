@@ -119,7 +119,7 @@ def check(i, a, b, ours):
 
 TEST_F(PairShapelyTest, RandomPairsMeetWhereShapelySays) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     const std::vector<PairKind> kinds = AllPairKinds();
     std::string cases;
     std::vector<std::string> names;

@@ -161,7 +161,7 @@ TEST_F(ExtendTest, BulgeAtTheMovedEndStaysAndOneSegmentPolylineMovesTheNearerEnd
 // the boundaries; the nearest crossing beyond the end. Circles are 1024-chord polygons there (1e-3).
 TEST_F(ExtendTest, NewEndsMatchShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     struct Case {
         const char* name;
         CGeLine line;

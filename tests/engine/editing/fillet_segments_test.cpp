@@ -90,7 +90,7 @@ TEST_F(SegmentFilletTest, LineLineTable) {
 // lie on them, and each trimmed line is a piece of the line it came from that keeps the far end.
 TEST_F(SegmentFilletTest, RandomLineCornersAgreeWithShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     std::string script =
         "from shapely.geometry import LineString, Point\n"
         "def check(a0, b0, a1, b1, c, r, s, e):\n"

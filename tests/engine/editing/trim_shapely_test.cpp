@@ -182,7 +182,7 @@ protected:
     // Runs every case through the engine and shapely; checks piece counts and distances.
     void RunCases(const std::vector<Case>& cases) {
         if (!SystemPythonAvailable())
-            GTEST_SKIP() << "no system python";
+            GTEST_FAIL() << "no system python";
         std::string script = kShapelyCheck;
         for (const Case& c : cases) {
             SetUp();

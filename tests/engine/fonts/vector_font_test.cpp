@@ -340,7 +340,7 @@ TEST(VectorFont, IndependentReaderAgreesOnTheBuiltinGlyphs) {
 
 TEST(VectorFont, CommittedFontsAreWhatTheGeneratorWrites) {
     if (!fs::exists("/usr/share/hershey-fonts/rowmans.jhf"))
-        GTEST_SKIP() << "hershey-fonts-data is not installed";
+        GTEST_FAIL() << "hershey-fonts-data is not installed";
     const TempFolder scratch("vz_fonts_");
     const fs::path& dir = scratch.Path();
     const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " +

@@ -24,7 +24,7 @@ TEST(AnsiText, DecodesTheWindowsTable) {
 // Python's cp1252 codec leaves the five unassigned bytes undefined; everywhere else it must agree, both ways.
 TEST(AnsiText, AgreesWithPythonsCodec) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "the system's Python is not available";
+        GTEST_FAIL() << "the system's Python is not available";
     const auto decoded = RunSystemPython(
         "for b in range(256):\n"
         "    try: print(b, ord(bytes([b]).decode('cp1252')))\n"

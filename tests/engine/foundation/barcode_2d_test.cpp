@@ -20,7 +20,7 @@ struct Symbol2DCase {
 
 TEST(Barcode2D, TracedSymbolsAreReadBackByIndependentReaders) {
     if (!HaveBarcodeReaders())
-        GTEST_SKIP() << "zbarimg or the zxing-cpp python binding is missing (zbar-tools, python3-zxing-cpp)";
+        GTEST_FAIL() << "zbarimg or the zxing-cpp python binding is missing (zbar-tools, python3-zxing-cpp)";
     const std::vector<Symbol2DCase> cases = {
         {kBarcodeQr, u"0123456789", "0123456789"},
         {kBarcodeQr, u"ZORVIX MESURE 12.5 M", "ZORVIX MESURE 12.5 M"},

@@ -91,7 +91,7 @@ std::u16string U16(const std::string& s) {
 
 TEST(BarcodeLinear, EverySymbolIsReadBackByIndependentReaders) {
     if (!HaveBarcodeReaders())
-        GTEST_SKIP() << "zbarimg or the zxing-cpp python binding is missing (zbar-tools, python3-zxing-cpp)";
+        GTEST_FAIL() << "zbarimg or the zxing-cpp python binding is missing (zbar-tools, python3-zxing-cpp)";
     std::string printable;  // every character of Code 128 set B: 32..126 (DEL is not read back as text)
     for (int c = 32; c < 127; ++c)
         printable += static_cast<char>(c);
@@ -175,7 +175,7 @@ TEST(BarcodeLinear, EverySymbolIsReadBackByIndependentReaders) {
 
 TEST(BarcodeLinear, ElementWidthsMatchZint) {
     if (RunBarcodeCommand("command -v zint").empty())
-        GTEST_SKIP() << "zint is missing (package zint)";
+        GTEST_FAIL() << "zint is missing (package zint)";
     struct ZintCase {
         int64_t type;
         std::u16string text;

@@ -220,7 +220,7 @@ TEST(CodePage, AllPairsMatchSystemPythonCodecs)
 TEST(CodePage, SampledPairsMatchIconv)
 {
     if (!RunCommand("iconv --version 2>/dev/null"))
-        GTEST_SKIP() << "iconv not available";
+        GTEST_FAIL() << "iconv not available";
     TempFolder folder;
     for (const CodePageInfo& cp : kCodePages) {
         SCOPED_TRACE(cp.codec);

@@ -189,7 +189,7 @@ std::vector<std::string> DmtxRead(const std::vector<VzBarcodeMatrix>& symbols, c
 TEST(DataMatrixMatrix, ReadersDecodeEverySymbol)
 {
     if (!ToolAvailable("dmtxread"))
-        GTEST_SKIP() << "dmtxread (dmtx-utils) is not installed";
+        GTEST_FAIL() << "dmtxread (dmtx-utils) is not installed";
     const bool zxing = ZxingAvailable();  // a second reader where it is installed
     const std::vector<DmReadCase> cases = DmReadCases();
     ScratchFolder folder;
@@ -216,7 +216,7 @@ TEST(DataMatrixMatrix, ReadersDecodeEverySymbol)
 TEST(DataMatrixMatrix, ModulePatternsEqualZint)
 {
     if (!ToolAvailable("zint"))
-        GTEST_SKIP() << "zint is not installed";
+        GTEST_FAIL() << "zint is not installed";
     // Texts that zint encodes in the same encodation and size.
     const std::vector<DmReadCase> cases = {
         {u"123456", false},

@@ -154,7 +154,7 @@ for v in values:
         print(f, trim(f, False) if n else f, trim(f, True) if n else f, e, trim(e, False) if n else e)
 )PY";
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "the system's Python is not available";
+        GTEST_FAIL() << "the system's Python is not available";
     const auto output = RunSystemPython(script);
     ASSERT_TRUE(output.has_value());
     std::istringstream lines(*output);
@@ -186,7 +186,7 @@ private:
 TEST(FormatNumber, IgnoresTheCLocale) {
     LocaleGuard guard;
     if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "the French locale is not installed";
+        GTEST_FAIL() << "the French locale is not installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     ASSERT_STREQ(probe, "1,5") << "the locale should change the C library's decimal point";

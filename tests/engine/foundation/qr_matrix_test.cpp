@@ -175,7 +175,7 @@ std::vector<QrReadCase> QrReadCases()
 TEST(QrMatrix, ReadersDecodeEverySymbol)
 {
     if (!ZxingAvailable())
-        GTEST_SKIP() << "zxing-cpp's Python module (python3-zxing-cpp) is not installed";
+        GTEST_FAIL() << "zxing-cpp's Python module (python3-zxing-cpp) is not installed";
     const bool zbar = ToolAvailable("zbarimg");
     const std::vector<QrReadCase> cases = QrReadCases();
     ScratchFolder folder;
@@ -220,7 +220,7 @@ int64_t QrencodeMask(const std::vector<std::string>& rows)
 TEST(QrMatrix, ModulePatternsEqualQrencode)
 {
     if (!ToolAvailable("qrencode"))
-        GTEST_SKIP() << "qrencode is not installed";
+        GTEST_FAIL() << "qrencode is not installed";
     // One mode for the whole text, as qrencode chooses it for these texts (or forced to bytes with -8).
     std::vector<QrReferenceCase> cases;
     for (int64_t level = 0; level < 4; ++level) {
@@ -337,7 +337,7 @@ TEST(QrMatrix, MaskPenaltyFollowsItsRules)
     script += "]\n";
     script += kQrPenaltyScript;
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "the system's Python is not available";
+        GTEST_FAIL() << "the system's Python is not available";
     const std::optional<std::string> output = RunSystemPython(script);
     ASSERT_TRUE(output.has_value());
     std::string expected;

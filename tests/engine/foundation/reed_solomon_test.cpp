@@ -167,7 +167,7 @@ TEST(ReedSolomon, CodewordsVanishAtGeneratorRoots)
 TEST(ReedSolomon, QrCodewordsMatchPythonQrcode)
 {
     if (!RunSystemPython("try:\n    import qrcode.base\nexcept ImportError:\n    raise SystemExit(1)\n"))
-        GTEST_SKIP() << "python3-qrcode not available";
+        GTEST_FAIL() << "python3-qrcode not available";
 
     std::mt19937 rng(99);
     struct Block {

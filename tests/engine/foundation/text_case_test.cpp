@@ -12,7 +12,7 @@ namespace {
 // dotted capital I, is compared by its first).
 TEST(TextCase, AgreesWithPythonOverTheCoveredBlocks) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "the system's Python is not available";
+        GTEST_FAIL() << "the system's Python is not available";
     const auto output = RunSystemPython(
         "for c in list(range(0x180)) + list(range(0x380, 0x3b0)) + list(range(0x400, 0x460)):\n"
         "    print(c, ord(chr(c).lower()[0]))\n");

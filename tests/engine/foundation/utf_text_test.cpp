@@ -91,7 +91,7 @@ TEST(Utf8Text, AgreesWithPythonsCodec) {
         "t = 'Plan \\u00e9t\\u00e9 \\u20ac \\u0416 \\u4e2d\\u6587 \\U0001F600 \\U0001D11E \\u00ff\\u0100'\n"
         "sys.stdout.write(t.encode('utf-8').hex())\n";
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "the system's Python is not available";
+        GTEST_FAIL() << "the system's Python is not available";
     const auto output = RunSystemPython(script);
     ASSERT_TRUE(output.has_value());
     std::string hex;

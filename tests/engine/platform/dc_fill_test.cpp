@@ -252,7 +252,7 @@ TEST(DcFill, HugeFiguresAreCutToTheBitmap) {
 // library puts inside it (points on its boundary aside).
 TEST(DcFill, PolygonFillAgreesWithShapely) {
     if (!std::filesystem::exists(VZ_TEST_SYSTEM_PYTHON))
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     const VzPoint poly[10] = {{3, 4},   {30, 2},  {44, 19}, {37, 23}, {45, 41},
                               {21, 33}, {12, 46}, {15, 25}, {2, 30},  {9, 16}};
     VzBitmap bitmap(48, 48);
@@ -285,7 +285,7 @@ TEST(DcFill, PolygonFillAgreesWithShapely) {
     const int status = ::pclose(pipe);
     std::filesystem::remove(script);
     if (status != 0)
-        GTEST_SKIP() << "shapely is not available";
+        GTEST_FAIL() << "shapely is not available";
     std::istringstream lines(output);
     int doubleArea = 0;
     lines >> doubleArea;

@@ -164,7 +164,7 @@ TEST_F(AttachTest, DetachReleasesAndFirstUseAttachesAgain) {
 TEST_F(AttachTest, ImageLibraryIsLoadedByNameWhenInstalled) {
     void* probe = ::dlopen(std::string(kImageLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!probe)
-        GTEST_SKIP() << "the image library is not installed";
+        GTEST_FAIL() << "the image library is not installed";
     ::dlclose(probe);
     const VzImageLibrary& lib = EngineGlobals().imageLibrary;
     ASSERT_TRUE(lib.IsLoaded());

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ServiceTest::SetUp();
         if (!LibraryInstalled())
-            GTEST_SKIP() << "the image library is not installed";
+            GTEST_FAIL() << "the image library is not installed";
         ASSERT_TRUE(EngineGlobals().imageLibrary.IsLoaded());
     }
     std::u16string File(const std::string& name) const { return U(root / name); }

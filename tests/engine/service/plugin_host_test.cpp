@@ -181,7 +181,7 @@ TEST_F(PluginHostTest, FilesThatAreNoPluginsAreSkippedWithoutRunningTheirCode) {
 // as the ELF format has it, independently of the engine's reader.
 TEST_F(PluginHostTest, MarkerRules) {
     if (std::system("objcopy --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "objcopy is not installed";
+        GTEST_FAIL() << "objcopy is not installed";
     struct Case {
         const char* marker;
         int32_t count;

@@ -90,7 +90,7 @@ void LxSurface(CQyTIN& tin) {
 }
 
 TEST(TinLandXml, WellFormedAndHoldsTheSurface) {
-    if (!HasProgram("xmllint")) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    if (!HasProgram("xmllint")) GTEST_FAIL() << "xmllint (libxml2-utils) is not installed";
     CQyTIN tin;
     LxSurface(tin);
     auto* iso = new CItemPline();
@@ -156,6 +156,7 @@ TEST(TinLandXml, WithoutIsolinesTheContoursElementIsEmpty) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "<Contours>");
     EXPECT_EQ(lines[lines.size() - 2], "</Contours>");
+    EXPECT_TRUE(HasProgram("xmllint")) << "xmllint (libxml2-utils) is not installed";
     if (HasProgram("xmllint")) {
         std::string said;
         EXPECT_TRUE(LxWellFormed(path, said)) << said;

@@ -542,7 +542,7 @@ print(wrong, inside)
 )PY";
     const std::optional<std::string> out = RunSystemPython(py);
     if (!out)
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     const std::vector<double> numbers = ParseNumbers(*out);
     ASSERT_EQ(numbers.size(), 2u) << *out;
     EXPECT_EQ(numbers[0], 0.0);

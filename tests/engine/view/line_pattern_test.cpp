@@ -388,7 +388,7 @@ TEST_F(LinePatternPrepare, TextOutlinesBecomeClosedShapesScaledByTheLinetype) {
     VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"", false);
     face->SetFont(u"DejaVu Sans", true);
     if (!face->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face could be opened";
+        GTEST_FAIL() << "no system face could be opened";
     VzDbLinetype* lt = drawing.Linetypes().Add(u"Gas", u"A,12,-1,[\"O\",face,S=2.5,R=0.0,X=0.5,Y=-1.25],-7");
     ASSERT_NE(lt, nullptr);
     ASSERT_TRUE(lt->SetScale(2.0));

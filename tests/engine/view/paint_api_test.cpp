@@ -685,7 +685,7 @@ TEST_F(PaintApiTest, FilledTextsTakeTheSelectedBrush) {
     HANDLE face = vzPaint_FontOpenTT(u"DejaVu Sans", 0, 0);
     if (!vzPropGetBool(face, 605) || vzPropGetBool(face, 603)) {
         vzPaint_FontClose(face);
-        GTEST_SKIP() << "no TrueType face to fill";
+        GTEST_FAIL() << "no TrueType face to fill";
     }
     VzPaintSettings& s = EnginePaintSettings();
     s.textHeight = 60;

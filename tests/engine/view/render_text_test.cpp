@@ -283,7 +283,7 @@ print(repr(font['glyf']['I'].yMax / font['head'].unitsPerEm))
 TEST_F(TextRenderFixture, LabelCapitalsAreAsHighAsTheFaceSaysForTheirPixelHeight) {
     const std::optional<double> cap = CapHeightPerEm();
     if (!cap || !(*cap > 0.5 && *cap < 1.0))
-        GTEST_SKIP() << "fontTools cannot be had";
+        GTEST_FAIL() << "fontTools cannot be had";
     for (int pixels : {6, 9, 14, 20, 31, 50}) {
         SCOPED_TRACE(pixels);
         Clear();

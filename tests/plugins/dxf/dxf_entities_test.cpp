@@ -269,7 +269,7 @@ TEST_F(DxfEntitiesTest, PolylinesOfFewerThanTwoVerticesAreLeftOut) {
     HANDLE two = vzBlockAddPolyline(model, 0, 0, 0);
     ASSERT_NE(two, nullptr);
     if (!single)
-        GTEST_SKIP() << "the engine makes no polyline of one vertex";
+        GTEST_FAIL() << "the engine makes no polyline of one vertex";
     const std::vector<Row> rows = SaveAndRead();
     EXPECT_EQ(RowsOf(rows, "ENT").size(), 1u);
     EXPECT_EQ(Find(rows, "ENT", kHandle, Hex(single)).size(), 0u);

@@ -110,7 +110,7 @@ TEST_F(DxfFillRoundTripTest, FillsOfHardShapesSurviveEveryRoundTrip) {
     const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
                                 "/tests/plugins/dxf/dxf_fill_sample.py' R2000 '" + original.string() + "'";
     if (std::system(command.c_str()) != 0)
-        GTEST_SKIP() << "ezdxf could not write the sample";
+        GTEST_FAIL() << "ezdxf could not write the sample";
     std::vector<size_t> counts;
     std::vector<fs::path> files = RoundTrips(original, 3, counts);
     EXPECT_EQ(counts[1], counts[2]);

@@ -1,12 +1,11 @@
 // The time the export takes to write the filled area of a solid hatch, against the length of its boundary,
 // and the size of the file, when the boundary crosses itself over and over too.
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "dxf_fixture.h"
 #include "engine/foundation/geometry/crossing_star.h"
+#include "support/cpu_time.h"
 
 namespace dxf_fill_time_test {
 
@@ -42,56 +41,51 @@ protected:
     }
 };
 
-// Four times the boundary points take well under eight times as long, by the best of a few runs made side
-// by side (about four times on a quiet machine; cutting the area slab by slab through every side took
+// Four times the boundary points take well under eight times the processor time, by the best of a few runs
+// made side by side (about four times on a quiet machine; cutting the area slab by slab through every side took
 // sixteen times as long, 20 s for 32,000 points). The file holds the area's pieces, in line with the points.
 TEST_F(DxfFillTimeTest, LongSolidHatchBoundariesAreWrittenInLinearTime) {
     constexpr int kSmall = 8000;
     constexpr int kLarge = 4 * kSmall;
-    using Clock = std::chrono::steady_clock;
-    double seconds[2] = {1e9, 1e9};
     size_t solids[2] = {0, 0};
-    for (int run = 0; run < 3; ++run)
-        for (int size = 0; size < 2; ++size) {
-            CombHatch(size == 0 ? kSmall : kLarge);
-            const auto start = Clock::now();
-            const fs::path path = Save();
-            seconds[size] = std::min(seconds[size], std::chrono::duration<double>(Clock::now() - start).count());
-            ASSERT_EQ(saved, 1);
-            const std::string text = ReadBytes(path);
-            solids[size] = 0;
-            for (size_t at = 0; (at = text.find("\r\nSOLID\r\n", at)) != std::string::npos; ++at)
-                ++solids[size];
-        }
+    auto save = [&](int size) {
+        CombHatch(size == 0 ? kSmall : kLarge);
+        fs::path path;
+        const double seconds = cpu_time::SecondsOf([&] { path = Save(); });
+        EXPECT_EQ(saved, 1);
+        const std::string text = ReadBytes(path);
+        solids[size] = 0;
+        for (size_t at = 0; (at = text.find("\r\nSOLID\r\n", at)) != std::string::npos; ++at)
+            ++solids[size];
+        return seconds;
+    };
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return save(0); }, [&] { return save(1); });
     // One piece a tooth (points / 2 - 1 of them), and the comb's back.
     EXPECT_EQ(solids[0], size_t{kSmall / 2});
     EXPECT_EQ(solids[1], size_t{kLarge / 2});
-    EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " points, " << seconds[1]
-                                            << " s for " << kLarge;
+    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " points, " << t.large << " s for " << kLarge;
 }
 
 // A star drawn by one line, whose even-odd area comes in pieces in the square of its corners (8 million, 1.88
 // GB of SOLIDs in 24 s, for 4,001 corners), is written as its outline: four times the corners take well under
-// eight times as long and make a file about four times the size, by the best of a few runs made side by side.
+// eight times the processor time and make a file about four times the size, by the best of a few runs made
+// side by side.
 TEST_F(DxfFillTimeTest, TangledFillsAreWrittenInLinearTime) {
     constexpr int kSmall = 1001;
     constexpr int kLarge = 4 * kSmall - 3;
-    using Clock = std::chrono::steady_clock;
-    double seconds[2] = {1e9, 1e9};
     uintmax_t bytes[2] = {0, 0};
-    for (int run = 0; run < 5; ++run)
-        for (int size = 0; size < 2; ++size) {
-            StarHatch(size == 0 ? kSmall : kLarge);
-            const auto start = Clock::now();
-            const fs::path path = Save();
-            seconds[size] = std::min(seconds[size], std::chrono::duration<double>(Clock::now() - start).count());
-            ASSERT_EQ(saved, 1);
-            bytes[size] = fs::file_size(path);
-        }
+    auto save = [&](int size) {
+        StarHatch(size == 0 ? kSmall : kLarge);
+        fs::path path;
+        const double seconds = cpu_time::SecondsOf([&] { path = Save(); });
+        EXPECT_EQ(saved, 1);
+        bytes[size] = fs::file_size(path);
+        return seconds;
+    };
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return save(0); }, [&] { return save(1); }, 5);
     EXPECT_LT(bytes[0], 250'000u);
     EXPECT_LT(bytes[1], 5 * bytes[0]);
-    EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " corners, " << seconds[1]
-                                            << " s for " << kLarge;
+    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " corners, " << t.large << " s for " << kLarge;
 }
 
 }  // namespace dxf_fill_time_test

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -76,7 +75,7 @@ TEST_F(DxfImportFilesTest, EzdxfSamplesOfEveryVersion) {
         model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
         const std::vector<HANDLE> all = Entities(model);
         if (all.empty())
-            GTEST_SKIP() << "this build's reader parses no sections";
+            GTEST_FAIL() << "this build's reader parses no sections";
 
         // What ezdxf reads of the same file: the entities of the model space in order, with their handles.
         const std::vector<Row> rows = ReadWithEzdxf(path);
@@ -259,7 +258,7 @@ TEST_F(DxfImportFilesTest, ADrawingSavedAsDxfReadsBackEqual) {
     const std::vector<HANDLE> after = Entities(otherModel);
     if (after.empty()) {
         vzDeleteDrawing(other);
-        GTEST_SKIP() << "this build's reader parses no sections";
+        GTEST_FAIL() << "this build's reader parses no sections";
     }
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
@@ -326,13 +325,12 @@ TEST_F(DxfImportFilesTest, ManyBlocksComeInWhole) {
 }
 
 // The import's cost grows with the number of blocks, not with its square: a file of 8 times the blocks
-// takes well under 30 times as long (the best of a few runs made side by side; a quadratic import takes 64
+// takes well under 30 times the processor time (the best of a few runs made side by side; a quadratic import takes 64
 // times as long). The reader is also timed alone, where a look-up through all blocks per group would stand
 // out most.
 TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
     constexpr int kSmall = 1500;
     constexpr int kLarge = 8 * kSmall;
-    using Clock = std::chrono::steady_clock;
     for (const BlockFileKind& kind : kBlockFileKinds) {
         SCOPED_TRACE(kind.what);
         const std::string texts[2] = {BlocksText(kSmall, kind.nesting, kind.naming),
@@ -340,60 +338,52 @@ TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
         const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
         for (int size = 0; size < 2; ++size)
             WriteBytes(files[size], texts[size]);
-        auto secondsSince = [](Clock::time_point start) {
-            return std::chrono::duration<double>(Clock::now() - start).count();
+        auto load = [&](int size) {
+            vzDrwNew(drawing, nullptr, nullptr);
+            return cpu_time::SecondsOf([&] { EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1); });
         };
-        double loads[2] = {1e9, 1e9};
-        double reads[2] = {1e9, 1e9};
-        for (int run = 0; run < 3; ++run) {
-            for (int size = 0; size < 2; ++size) {
-                auto start = Clock::now();
-                EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1);
-                loads[size] = std::min(loads[size], secondsSince(start));
-                CDxfReader reader;
-                start = Clock::now();
-                EXPECT_TRUE(reader.LoadBytes(texts[size]));
-                reads[size] = std::min(reads[size], secondsSince(start));
-            }
-        }
+        auto read = [&](int size) {
+            CDxfReader reader;
+            return cpu_time::SecondsOf([&] { EXPECT_TRUE(reader.LoadBytes(texts[size])); });
+        };
+        const cpu_time::Turns loads = cpu_time::InTurns([&] { return load(0); }, [&] { return load(1); });
+        const cpu_time::Turns reads = cpu_time::InTurns([&] { return read(0); }, [&] { return read(1); });
         EXPECT_EQ(vzDrwCountObjects(drawing, 10), kLarge + 1);
-        EXPECT_LT(loads[1], 30.0 * loads[0]) << loads[0] << " s for " << kSmall << " blocks, " << loads[1]
-                                             << " s for " << kLarge;
-        EXPECT_LT(reads[1], 30.0 * reads[0]) << "reader alone: " << reads[0] << " s for " << kSmall << " blocks, "
-                                             << reads[1] << " s for " << kLarge;
+        EXPECT_LT(loads.Ratio(), 30.0) << loads.small << " s for " << kSmall << " blocks, " << loads.large
+                                       << " s for " << kLarge;
+        EXPECT_LT(reads.Ratio(), 30.0) << "reader alone: " << reads.small << " s for " << kSmall << " blocks, "
+                                       << reads.large << " s for " << kLarge;
     }
 }
 
 // A file of many dimension styles opens in a time that grows with the file: four times the records (layers
-// and dimension styles alike) take less than six times as long, by the best of a few runs made side by
-// side (about three times on a quiet machine; a look-up through every style read before takes about
-// thirteen times as long). Every style comes in.
+// and dimension styles alike) take less than eight times the processor time, by the best of a few runs made
+// side by side, each into an emptied drawing (four to five times on a quiet machine, six and a half on a loaded
+// one; a look-up through every style read before takes about thirteen times as long). Every style comes in.
 TEST_F(DxfImportFilesTest, ManyTableRecordsLoadInLinearTime) {
     constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
-    using Clock = std::chrono::steady_clock;
     const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
     WriteBytes(files[0], dxf_table_files::TablesText(kSmall));
     WriteBytes(files[1], dxf_table_files::TablesText(kLarge));
-    double loads[2] = {1e9, 1e9};
-    for (int run = 0; run < 5; ++run)
-        for (int size = 0; size < 2; ++size) {
-            const auto start = Clock::now();
-            EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1);
-            loads[size] = std::min(loads[size], std::chrono::duration<double>(Clock::now() - start).count());
-        }
+    auto load = [&](const fs::path& file) {
+        vzDrwNew(drawing, nullptr, nullptr);
+        return cpu_time::SecondsOf([&] { EXPECT_EQ(vzDrwLoad(drawing, U16(file).c_str(), nullptr), 1); });
+    };
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
     // The engine's own Standard style beside the file's.
     EXPECT_EQ(vzDrwCountObjects(drawing, VZ_TABLE_DIMSTYLE), kLarge + 1);
     HANDLE last = vzDrwGetObjectByName(drawing, VZ_TABLE_DIMSTYLE, U16("D" + std::to_string(kLarge - 1)).c_str());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(F(last, VZ_PROP_DIMSTYLE_TH), 1 + (kLarge - 1) % 100);
-    EXPECT_LT(loads[1], 6.0 * loads[0]) << loads[0] << " s for " << kSmall << " records of each table, " << loads[1]
-                                        << " s for " << kLarge;
+    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " records of each table, " << t.large << " s for "
+                              << kLarge;
 }
 
 // A file of many multi-line texts, each followed by the section of an embedded object, opens in a time that
-// grows with the file: four times the texts take less than six times the processor time (about four and a
-// half times on a quiet machine), by the best of three turns made side by side, each into an emptied
+// grows with the file: four times the texts take less than eight times the processor time (about four and a
+// half times on a quiet machine, six on a loaded one; a look-up through every text read before would take
+// sixteen), by the best of three turns made side by side, each into an emptied
 // drawing. Every text comes in where its own groups put it, not where the embedded object's do.
 TEST_F(DxfImportFilesTest, ManyEmbeddedObjectsLoadInLinearTime) {
     constexpr int kSmall = 10000;
@@ -415,7 +405,7 @@ TEST_F(DxfImportFilesTest, ManyEmbeddedObjectsLoadInLinearTime) {
         EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_POSY), dxf_mtext_files::EmbeddedTextY(i)) << i;
         EXPECT_EQ(F(texts[i], VZ_PROP_MTEXT_ROTATION), 0.0) << i;
     }
-    EXPECT_LT(t.Ratio(), 6.0) << t.small << " s for " << kSmall << " texts, " << t.large << " s for " << kLarge;
+    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " texts, " << t.large << " s for " << kLarge;
 }
 
 }  // namespace dxf_import_files_test

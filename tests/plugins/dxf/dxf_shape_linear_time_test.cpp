@@ -1,15 +1,14 @@
 // The import of one large shape takes a time that grows with the shape, not with its square: a hatch of many
 // boundary loops in the island styles that leave inner loops out, nested deep (apart or at a shared corner),
 // side by side, inside an outline of many points, crossing each other or about a shared corner, and a long
-// bulged polyline in a tilted plane. Files of four times the size take well under ten times as long, by the
-// best of a few loads made side by side (a cost of every loop against every other takes sixteen times).
+// bulged polyline in a tilted plane. Files of four times the size take well under ten times the processor time,
+// by the best of a few loads made side by side (a cost of every loop against every other takes sixteen times).
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "dxf_fixture.h"
 #include "dxf_shape_files.h"
+#include "support/cpu_time.h"
 
 namespace dxf_shape_linear_time_test {
 
@@ -17,20 +16,17 @@ using namespace dxf_test;
 
 class DxfShapeLinearTimeTest : public DxfTest {
 protected:
-    // The best time of a few loads of each file, made by turns; every load must succeed.
-    std::array<double, 2> BestLoads(const std::string& small, const std::string& large) {
-        using Clock = std::chrono::steady_clock;
+    // The best processor time of a few loads of each file, made by turns, each into an emptied drawing; every
+    // load must succeed.
+    cpu_time::Turns BestLoads(const std::string& small, const std::string& large) {
         const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
         WriteBytes(files[0], small);
         WriteBytes(files[1], large);
-        std::array<double, 2> best = {1e9, 1e9};
-        for (int run = 0; run < 5; ++run)
-            for (int size = 0; size < 2; ++size) {
-                const auto start = Clock::now();
-                EXPECT_TRUE(Open(files[size]));
-                best[size] = std::min(best[size], std::chrono::duration<double>(Clock::now() - start).count());
-            }
-        return best;
+        auto load = [&](const fs::path& file) {
+            vzDrwNew(drawing, nullptr, nullptr);
+            return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); });
+        };
+        return cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
     }
 };
 
@@ -46,7 +42,7 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
                                    "crossing", "in a fan"};
             const std::string what = std::string(kinds[static_cast<int>(layout)]) + ", style " + std::to_string(style);
             SCOPED_TRACE(what);
-            const std::array<double, 2> best =
+            const cpu_time::Turns best =
                 BestLoads(IslandHatchText(kSmall, style, layout), IslandHatchText(kLarge, style, layout));
             HANDLE hatch = vzBlockGetFirstEnt(model);
             ASSERT_NE(hatch, nullptr);
@@ -63,8 +59,8 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
             else if (layout == IslandLayout::LongOutline)
                 loops = style == 1 ? kHatchMaxLoops : 1;
             EXPECT_EQ(vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS), loops);
-            EXPECT_LT(best[1], 10.0 * best[0]) << best[0] << " s for " << kSmall << " loops, " << best[1] << " s for "
-                                                << kLarge;
+            EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
+                                          << kLarge;
         }
     }
 }
@@ -73,12 +69,12 @@ TEST_F(DxfShapeLinearTimeTest, TiltedPolylineLoadsInLinearTime) {
     using dxf_shape_files::TiltedPolylineText;
     constexpr int kSmall = 10000;
     constexpr int kLarge = 4 * kSmall;
-    const std::array<double, 2> best = BestLoads(TiltedPolylineText(kSmall), TiltedPolylineText(kLarge));
+    const cpu_time::Turns best = BestLoads(TiltedPolylineText(kSmall), TiltedPolylineText(kLarge));
     HANDLE pline = vzBlockGetFirstEnt(model);
     ASSERT_NE(pline, nullptr);
     EXPECT_GT(vzPropGetInt(pline, VZ_PROP_PLINE_NVERS), kLarge);
-    EXPECT_LT(best[1], 10.0 * best[0]) << best[0] << " s for " << kSmall << " vertices, " << best[1] << " s for "
-                                        << kLarge;
+    EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " vertices, " << best.large << " s for "
+                                  << kLarge;
 }
 
 }  // namespace dxf_shape_linear_time_test

@@ -44,7 +44,7 @@ TEST(DxfRealTest, IgnoresTheCLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        GTEST_FAIL() << "no locale with a decimal comma installed";
     EXPECT_EQ(DxfReal(2.5, 10), "2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }

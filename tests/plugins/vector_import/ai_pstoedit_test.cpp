@@ -37,7 +37,7 @@ void ExpectPoints(const Entity& e, const std::vector<VecPoint>& points) {
 
 TEST(AiPstoeditTest, FilesWrittenByPstoeditGiveThePathsThePostScriptDraws) {
     if (!RunQuietly("command -v pstoedit"))
-        GTEST_SKIP() << "pstoedit is not installed (tools/install-deps.sh installs it)";
+        GTEST_FAIL() << "pstoedit is not installed (tools/install-deps.sh installs it)";
     const fs::path folder = fs::temp_directory_path();
     const std::string tag = std::to_string(::getpid());
     const fs::path ps = folder / ("vz_pstoedit_" + tag + ".ps");
@@ -91,7 +91,7 @@ Bitmap GhostscriptPicture(const fs::path& file) {
 // The real files ghostscript renders, compared with its pictures of them.
 TEST(AiGhostscriptTest, RealFilesLieOnGhostscriptsPicture) {
     if (!RunQuietly("command -v gs"))
-        GTEST_SKIP() << "ghostscript is not installed (tools/install-deps.sh installs it)";
+        GTEST_FAIL() << "ghostscript is not installed (tools/install-deps.sh installs it)";
     const fs::path folder = SharedData("ai-real");
     const std::vector<ManifestRow> rows = ReadManifest(folder);
     if (rows.empty())

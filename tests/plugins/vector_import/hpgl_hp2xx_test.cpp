@@ -67,7 +67,7 @@ std::string WithoutLabelTexts(const std::string& plot) {
 
 TEST(HpglHp2xxTest, PlotsWrittenHereLookAsHp2xxDrawsThem) {
     if (!HaveHp2xx())
-        GTEST_SKIP() << "hp2xx is not installed (tools/install-deps.sh installs it)";
+        GTEST_FAIL() << "hp2xx is not installed (tools/install-deps.sh installs it)";
     const fs::path folder = fs::temp_directory_path();
     struct Case {
         const char* name;
@@ -120,7 +120,7 @@ const Hp2xxDifference kHp2xxDifferences[] = {
 
 TEST(HpglHp2xxTest, RealFilesLookAsHp2xxDrawsThem) {
     if (!HaveHp2xx())
-        GTEST_SKIP() << "hp2xx is not installed (tools/install-deps.sh installs it)";
+        GTEST_FAIL() << "hp2xx is not installed (tools/install-deps.sh installs it)";
     const fs::path folder = SharedData("hpgl-real");
     const std::vector<ManifestRow> rows = ReadManifest(folder);
     if (rows.empty())

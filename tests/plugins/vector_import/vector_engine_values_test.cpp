@@ -226,7 +226,7 @@ double AxisDifference(double a, double b) {
 // its length along the baseline and its height across it.
 TEST_F(VectorPluginsTest, PlotLabelsLieAsHp2xxDrawsThem) {
     if (!RunQuietly("command -v hp2xx"))
-        GTEST_SKIP() << "hp2xx is not installed (tools/install-deps.sh installs it)";
+        GTEST_FAIL() << "hp2xx is not installed (tools/install-deps.sh installs it)";
     struct Case {
         const char* setup;  // direction and size
         bool turned;        // RO90: the frame lies turned on the drawing

@@ -147,7 +147,7 @@ using namespace vector_test;
 // the two pictures must agree within two pixels (the engine draws the plot's pens 0.35 mm wide).
 TEST_F(VectorPluginsTest, PlotsTheEngineDrawsLookAsHp2xxDrawsThem) {
     if (!RunQuietly("command -v hp2xx"))
-        GTEST_SKIP() << "hp2xx is not installed (tools/install-deps.sh installs it)";
+        GTEST_FAIL() << "hp2xx is not installed (tools/install-deps.sh installs it)";
     const char* plots[] = {
         "IN;SP1;PU0,0;PD8000,0,8000,6000,0,6000,0,0;PU;SP2;PU1000,1000;PD7000,5000;PU;SP3;PA1000,5000;PD;"
         "PA4000,3000,7000,1000;PU;",

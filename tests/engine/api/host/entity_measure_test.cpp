@@ -238,7 +238,7 @@ TEST_F(HostTest, IntersectionWrongHandles) {
 
 TEST_F(HostTest, IntersectionsAgreeWithShapely) {
     if (!HaveShapely())
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     HANDLE circle = vzBlockAddCircle(model, 1, 1, 3, 0);
     HANDLE line = vzBlockAddLine(model, -5, 0, 6, 2);
     HANDLE pl = AddPolyline(model, {{-4, -3}, {5, 4}, {-1, 6}, {3, -4}}, false);

@@ -208,7 +208,7 @@ TEST_F(DimAngDrawTest, ArcIsCutAtTheTextAndFramedTextGetsItsFrame) {
 // small inset aside). Angles acute to reflex, texts along the arc and level, plain and framed.
 TEST_F(DimAngDrawTest, ArcCutAgreesWithShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     struct Case {
         CGePoint p2, arcPoint;
         double textPos, gap;

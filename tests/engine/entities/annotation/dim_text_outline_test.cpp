@@ -281,7 +281,7 @@ TEST_F(DimTextOutlineTest, SurrogatePairIsOneCharacter) {
 // rectangle as wide as the outline says and as high as the text and two gaps.
 TEST_F(DimTextOutlineTest, TurnedGlyphsLieInsideTheirFrameByShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     struct Case {
         const char16_t* text;
         double angle;

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(BarcodeEntityTest, EveryLinearSymbologyDrawnByTheEntityIsReadBack) {
     if (!HaveBarcodeReaders())
-        GTEST_SKIP() << "zbarimg or the zxing-cpp python binding is missing (zbar-tools, python3-zxing-cpp)";
+        GTEST_FAIL() << "zbarimg or the zxing-cpp python binding is missing (zbar-tools, python3-zxing-cpp)";
     struct Case {
         int32_t type;
         std::u16string code;

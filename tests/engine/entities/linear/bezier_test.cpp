@@ -96,7 +96,7 @@ protected:
 
 TEST_F(BezierTest, SegmentPointsAreTheBernsteinPolynomialsOfTheirControlPoints) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     // Segment kinds: cubic (both handles), quadratic by the outgoing or by the incoming handle, straight.
     struct Case {
         const char* name;

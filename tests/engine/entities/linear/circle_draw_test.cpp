@@ -155,7 +155,7 @@ TEST_F(CircleTest, ExtentsAndChangedMark) {
 // its farthest corner no nearer.
 TEST_F(CircleTest, CrossingPickAgreesWithShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     std::mt19937 random(11);
     std::uniform_real_distribution<double> coord(-6, 6);
     std::uniform_real_distribution<double> size(0.05, 5);

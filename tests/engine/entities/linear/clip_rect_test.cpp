@@ -127,8 +127,9 @@ TEST_F(ClipRectTest, PickInsideAndWindows) {
     std::string answer;
     for (const CGePoint& p : probes)
         answer += r->HitTest(CGeLine{p.x - 0.5, p.y - 0.5, p.x + 0.5, p.y + 0.5}, 0, 1) ? '1' : '0';
-    if (const auto python = RunSystemPython(script))
-        EXPECT_EQ(answer + "\n", *python);
+    const auto python = RunSystemPython(script);
+    ASSERT_TRUE(python) << "no system python with shapely";
+    EXPECT_EQ(answer + "\n", *python);
     EXPECT_EQ(answer.substr(0, 2), "11");
 
     // A click on the frame itself is no pick of the inner area.

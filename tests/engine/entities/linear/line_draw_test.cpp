@@ -290,7 +290,7 @@ print(out)
 )";
     const std::string theirs = RunSystemPython(program).value_or("");
     if (theirs.empty())
-        GTEST_SKIP() << "the system Python has no shapely";
+        GTEST_FAIL() << "the system Python has no shapely";
     ASSERT_EQ(theirs.substr(0, ours.size()), ours);
     // The cases are not all alike.
     EXPECT_NE(ours.find('1'), std::string::npos);

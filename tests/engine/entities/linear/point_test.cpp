@@ -452,7 +452,7 @@ TEST_F(PointTest, LabelIsDrawnPickedAndCountedInTheExtents) {
     namespace fs = std::filesystem;
     const std::string folder = std::string(kVzTestSourceDir) + "/data/fonts";
     if (!fs::exists(folder + "/simplex.vzf"))
-        GTEST_SKIP() << "the built-in vector fonts are not generated";
+        GTEST_FAIL() << "the built-in vector fonts are not generated";
     VzFontRegistry& reg = EngineFonts();
     const std::u16string savedFolder = reg.fontFolder;
     reg.fontFolder = FromUtf8(folder);

@@ -228,7 +228,7 @@ TEST_F(PolylineTest, AdaptiveArcCountFollowsTheRadiusOnScreen) {
 
 TEST_F(PolylineTest, FitSplineMatchesSciPysNaturalSpline) {
     if (!HasPythonModule("scipy"))
-        GTEST_SKIP() << "scipy is not installed";
+        GTEST_FAIL() << "scipy is not installed";
     const std::vector<PlVertexSpec> vs = {{0, 0}, {3, 4}, {7, 3}, {9, -2}, {14, 0}};
     VzDbPolyline* pl = Pline(vs, kFitSpline);
     const int n = 8;
@@ -267,7 +267,7 @@ TEST_F(PolylineTest, FitSplineMatchesSciPysNaturalSpline) {
 
 TEST_F(PolylineTest, BulgeAndRoundPolylineMeasuresMatchShapely) {
     if (!HasPythonModule("shapely"))
-        GTEST_SKIP() << "shapely is not installed";
+        GTEST_FAIL() << "shapely is not installed";
     // A closed outline with an outward arc, an inward arc and straight sides.
     const std::vector<PlVertexSpec> vs = {{0, 0, 0.4}, {10, 0}, {10, 6, -0.3}, {4, 8}, {0, 6}};
     VzDbPolyline* pl = Pline(vs, kFitBulge, true);

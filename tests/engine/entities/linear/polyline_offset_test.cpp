@@ -278,7 +278,7 @@ TEST_F(PlineEditTest, OffsetIsOneUndoStepOfAdditions) {
 // convex corner of an arc the offset joins round, shapely's mitre does not).
 TEST_F(PolylineTest, SegmentOffsetMatchesShapely) {
     if (!HasPythonModule("shapely"))
-        GTEST_SKIP() << "no shapely for the system python";
+        GTEST_FAIL() << "no shapely for the system python";
     struct Case {
         const char* label;
         std::vector<PlVertexSpec> vs;
@@ -365,7 +365,7 @@ TEST_F(PolylineTest, RandomOffsetsLeaveNoLoopsWide) { RandomOffsets(300); }
 
 void PolylineTest::RandomOffsets(int cases) {
     if (!HasPythonModule("shapely"))
-        GTEST_SKIP() << "no shapely for the system python";
+        GTEST_FAIL() << "no shapely for the system python";
     std::mt19937 random(2023);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::string script =

@@ -263,7 +263,7 @@ TEST_F(RectTest, CornerOutlinesHaveTheirPointCountsAndOrder) {
 
 TEST_F(RectTest, MeasuresAndOutlineAgreeWithShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     struct Case {
         double cx, cy, w, h, angle, r;
         bool chamfer;
@@ -406,7 +406,7 @@ TEST_F(RectTest, HitTestCases) {
 
 TEST_F(RectTest, CrossingPicksMatchShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     VzDbRect* r = Rect(2, -1, 12, 5, 0.6, 1.5);
     const std::vector<CGePoint> outline = Outline(*r, false, 32);
     std::vector<CGeLine> boxes;

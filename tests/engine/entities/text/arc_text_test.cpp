@@ -719,16 +719,16 @@ TEST_F(ArcTextTest, TrueTypeTextIsFilledOutlinesAndIsNotExploded) {
 // library from the file fontconfig picks for the face.
 TEST_F(ArcTextTest, OutlineAdvancesAlongTheCircleAgreeWithFreeType) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"DejaVu Sans", true);
     ASSERT_NE(face, nullptr);
     face->LoadFont();
     if (!face->Font() || !face->Font()->IsTrueType())
-        GTEST_SKIP() << "no outline face installed";
+        GTEST_FAIL() << "no outline face installed";
     const std::u16string chars = kFreeTypeSampleChars;
     const auto out = FreeTypeAdvanceRatiosOfSample();
     if (!out)
-        GTEST_SKIP() << "no FreeType library for Python";
+        GTEST_FAIL() << "no FreeType library for Python";
     for (bool cw : {true, false}) {
         VzDbArcText* t = Make(u"HHH", 0, 0, 1e5, 0.3, cw, 2);
         ASSERT_TRUE(t->SetStyle(face));

@@ -374,10 +374,10 @@ TEST_F(MTextLayoutTest, SystemFaceAdvancesMatchTheFontFile) {
     ASSERT_NE(tt, nullptr);
     tt->LoadFont();
     if (!tt->Font() || !tt->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face";
+        GTEST_FAIL() << "no system face";
     const std::optional<std::string> file = RunCommand("fc-match -f '%{file}' 'DejaVu Sans'");
     if (!file || file->empty())
-        GTEST_SKIP() << "fc-match is not available";
+        GTEST_FAIL() << "fc-match is not available";
     m.textStyle = tt;
     m.height = 2.0;
     m.widthFactor = 0.75;
@@ -396,7 +396,7 @@ TEST_F(MTextLayoutTest, SystemFaceAdvancesMatchTheFontFile) {
         "    g = cmap[c]; gl = glyf[g]\n"
         "    print(hmtx[g][0] / cap, (gl.xMax if gl.numberOfContours else 0) / cap)\n");
     if (!out)
-        GTEST_SKIP() << "fontTools is not available";
+        GTEST_FAIL() << "fontTools is not available";
     const std::vector<double> v = ParseNumbers(*out);
     ASSERT_EQ(v.size(), 2 * chars.size());
     const double s = 0.75 * 2.0;

@@ -66,10 +66,10 @@ protected:
         return m;
     }
 
-    void LoadBuiltinFontsOrSkip() {
+    void LoadBuiltinFontsOrFail() {
         const std::u16string folder = FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts");
         if (LoadBuiltinFonts(EngineFonts(), folder) < 1)
-            GTEST_SKIP() << "the built-in vector fonts are not available";
+            GTEST_FAIL() << "the built-in vector fonts are not available";
         drawing.TextStyles().ReloadFonts();
     }
 
@@ -360,7 +360,7 @@ TEST_F(MTextTest, ScaleMirrorAndCreatorRules) {
 }
 
 TEST_F(MTextTest, OutlinesPickAndExplodeFollowTheRecords) {
-    LoadBuiltinFontsOrSkip();
+    LoadBuiltinFontsOrFail();
     VzDbMText* m = MText(u"ab\\P\\S1/2;{\\Lc}", 0, 0);
     m->Update();
     ASSERT_EQ(m->records.size(), 6u);
@@ -410,7 +410,7 @@ TEST_F(MTextTest, OutlinesPickAndExplodeFollowTheRecords) {
 }
 
 TEST_F(MTextTest, AStyleWhoseFontIsMissingDrawsWithTheFallbackAndKeepsItsName) {
-    LoadBuiltinFontsOrSkip();
+    LoadBuiltinFontsOrFail();
     VzDbTextStyle* lost = drawing.TextStyles().Add(u"Lost", u"NoSuchFont", false);
     ASSERT_NE(lost, nullptr);
     lost->LoadFont();
@@ -440,7 +440,7 @@ TEST_F(MTextTest, InteriorPickLooksAtTheOutlineOnlyInsideACharactersCell) {
     ASSERT_NE(face, nullptr);
     face->LoadFont();
     if (!face->Font() || !face->Font()->IsTrueType())
-        GTEST_SKIP() << "no system face";
+        GTEST_FAIL() << "no system face";
     VzDbMText* m = model->AddMText(u"O", CGePoint{0, 0}, 0, 0, 0.0, 10, 1);
     ASSERT_TRUE(m->SetStyle(face));
     m->Update();

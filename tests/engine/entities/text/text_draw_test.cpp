@@ -144,7 +144,7 @@ TEST_F(TextDrawTest, ExportGivesOnePartPerCharacterAndOneCharacterOnRequest) {
 TEST_F(TextDrawTest, FilledOutlineTextIsOneFilledGroupPerGlyphUnlessTooSmall) {
     VzDbTextStyle* style = OutlineStyle();
     if (!style)
-        GTEST_SKIP() << "no outline face installed";
+        GTEST_FAIL() << "no outline face installed";
     style->solid = 0;
     VzDbText* t = Text(u"O", 10.0, 0, style);
     EXPECT_TRUE(t->flags & kEntClosed);  // outline glyphs, not solid: a closed shape
@@ -168,7 +168,7 @@ TEST_F(TextDrawTest, FilledOutlineTextIsOneFilledGroupPerGlyphUnlessTooSmall) {
 TEST_F(TextDrawTest, PrecisePickTellsTheStrokeFromTheHoleOfALetter) {
     VzDbTextStyle* style = OutlineStyle();
     if (!style)
-        GTEST_SKIP() << "no outline face installed";
+        GTEST_FAIL() << "no outline face installed";
     VzDbText* t = Text(u"O", 100.0, 0, style);
     const CGeLine& e = t->extents;
     const double cx = (e.x1 + e.x2) / 2, cy = (e.y1 + e.y2) / 2;
@@ -360,7 +360,7 @@ TEST_F(TextDrawTest, ExplodeMakesOnePolylinePerContourAndKeepsTheText) {
 TEST_F(TextDrawTest, OutlineTextExplodesToMarkedCurvesWhenTheDrawingAsks) {
     VzDbTextStyle* style = OutlineStyle();
     if (!style)
-        GTEST_SKIP() << "no outline face installed";
+        GTEST_FAIL() << "no outline face installed";
     VzDbText* t = Text(u"O", 10.0, 0, style);
     drawing.units.textCurveResolution = 3;
     drawing.units.explodeTextToSplines = 1;
@@ -446,14 +446,14 @@ namespace {
 // system's FreeType library from the file fontconfig picks for the face.
 TEST_F(TextDrawTest, OutlineAdvancesAgreeWithFreeType) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     VzDbTextStyle* style = OutlineStyle();
     if (!style)
-        GTEST_SKIP() << "no outline face installed";
+        GTEST_FAIL() << "no outline face installed";
     const std::u16string chars = kFreeTypeSampleChars;
     const auto out = FreeTypeAdvanceRatiosOfSample();
     if (!out)
-        GTEST_SKIP() << "no FreeType library for Python";
+        GTEST_FAIL() << "no FreeType library for Python";
     std::istringstream lines(*out);
     const double h = 7.0;
     const double single = Text(u"H", h, 0, style)->textWidth;

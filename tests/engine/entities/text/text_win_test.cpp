@@ -76,7 +76,7 @@ void ExpectPoint(const CGePoint& p, double x, double y, const std::string& what,
 // its glyph), times the height and the width factor.
 TEST_F(TextWinTest, WidthIsTheSumOfTheFaceAdvancesAtTheCapHeightAsFontToolsReadsThem) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system python";
+        GTEST_FAIL() << "no system python";
     struct Case {
         std::u16string face, text;
         double height, widthFactor;
@@ -119,7 +119,7 @@ TEST_F(TextWinTest, WidthIsTheSumOfTheFaceAdvancesAtTheCapHeightAsFontToolsReads
         "    print(repr(total / cap * h * w))\n";
     const auto out = RunSystemPython(script);
     if (!out || out->find("No module named") != std::string::npos)
-        GTEST_SKIP() << "no fontTools";
+        GTEST_FAIL() << "no fontTools";
     std::vector<double> expected;
     size_t start = 0;
     while (start < out->size()) {

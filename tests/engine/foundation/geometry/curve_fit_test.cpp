@@ -363,7 +363,7 @@ TEST_F(CurveFitTest, FitSplineMatchesScipyNaturalSpline) {
               "        print(repr(float(sx(u))), repr(float(sy(u))))\n";
     const auto output = RunSystemPython(script);
     if (!output)
-        GTEST_SKIP() << "system Python with scipy not available";
+        GTEST_FAIL() << "system Python with scipy not available";
     const CGePoint* buffer = GeState().SharedPointBuffer;
     const char* p = output->data();
     const char* end = p + output->size();

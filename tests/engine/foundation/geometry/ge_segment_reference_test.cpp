@@ -62,7 +62,7 @@ TEST(GeSegmentReference, RandomSegmentsAgreeWithShapely)
     ResetGeometryState();
     const auto output = RunSystemPython(kSegmentScript);
     if (!output)
-        GTEST_SKIP() << "the system Python with shapely is not available";
+        GTEST_FAIL() << "the system Python with shapely is not available";
 
     std::istringstream lines(*output);
     std::string line;

@@ -377,7 +377,7 @@ TEST(HatchShapely, PolygonsWithHolesMatchShapely) {
     caseList << "]\n";
     const auto output = RunSystemPython(caseList.str() + kShapelyScript);
     if (!output)
-        GTEST_SKIP() << "the system Python with shapely is not available";
+        GTEST_FAIL() << "the system Python with shapely is not available";
     // The expected lines of each case, in case order.
     std::vector<std::vector<CGeLine>> expectedPerCase;
     std::istringstream text(*output);

@@ -68,7 +68,7 @@ TEST_F(IntersectShapely, PolylineIntersectionsMatchShapely)
         script += " (" + PointsPy(c.a) + ", " + PointsPy(c.b) + "),\n";
     const auto output = RunShapely(script + "]\n" + kIntersectScript);
     if (!output)
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     std::vector<std::string> lines;
     {
         std::istringstream result(*output);

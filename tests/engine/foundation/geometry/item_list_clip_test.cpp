@@ -120,7 +120,7 @@ TEST_F(ClipTest, WalkStopsAtItsLimitAndWrapStaysInTheBuffer) {
 // length and the number of pieces agree with shapely's intersection of the line with the box.
 TEST_F(ClipTest, AgreesWithShapely) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     std::mt19937 rng(99);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     struct Case {

@@ -155,7 +155,7 @@ bool AtVertexOrOnHorizontalEdge(const std::vector<CGePoint>& polygon, const CGeP
 
 void CheckAgainstShapely(bool lattice) {
     if (!SystemPythonAvailable())
-        GTEST_SKIP() << "no system Python";
+        GTEST_FAIL() << "no system Python";
     const std::vector<PolygonSample> samples = RandomSamples(lattice);
     const auto rows = Shapely(samples);
     size_t row = 0;

@@ -235,7 +235,7 @@ TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
     script << "]\n" << kTrapezoidShapelyScript;
     const auto output = RunSystemPython(script.str());
     if (!output)
-        GTEST_SKIP() << "the system Python with shapely is not available";
+        GTEST_FAIL() << "the system Python with shapely is not available";
     const std::vector<double> numbers = ParseNumbers(*output);
     ASSERT_EQ(numbers.size(), 3 * std::size(cases)) << *output;
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -348,7 +348,7 @@ TEST_F(PolylineDivideTest, SplitBySelfIntersectionsNodesLikeShapely) {
             "print(repr(pieces.symmetric_difference(src).length), 1 if pieces.is_simple else 0,\n"
             "      len(noded.geoms) if hasattr(noded, 'geoms') else 1)\n");
         if (!result)
-            GTEST_SKIP() << "python3 with shapely is not available";
+            GTEST_FAIL() << "python3 with shapely is not available";
         const std::vector<double> v = ParseNumbers(*result);
         ASSERT_EQ(v.size(), 3u) << *result;
         EXPECT_NEAR(v[0], 0.0, 1e-9) << s;

@@ -32,7 +32,7 @@ TEST_F(PolylineMeasureTest, DistToPointMatchesShapelyDistanceAndProjection) {
         "    p = Point(q)\n"
         "    print(repr(l.distance(p)), repr(l.project(p)))\n");
     if (!out)
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     const std::vector<double> want = ParseNumbers(*out);
     ASSERT_EQ(want.size(), 2 * queries.size());
 

@@ -66,7 +66,7 @@ TEST_F(PolylineOffsetTest, OffsetMatchesShapelyMitreOffsets) {
     }
     const auto out = RunShapely(script);
     if (!out)
-        GTEST_SKIP() << "python3 with shapely is not available";
+        GTEST_FAIL() << "python3 with shapely is not available";
     std::vector<std::vector<double>> lines;
     for (size_t start = 0; start < out->size();) {
         const size_t end = out->find('\n', start);

@@ -326,7 +326,7 @@ TEST_F(PolylineTest, SignedAreaAgreesWithShapelyWithOppositeSign) {
     script += "]\nfor ring in rings:\n    print(repr(signed_area(LinearRing(ring))))\n";
     const auto output = RunSystemPython(script);
     if (!output)
-        GTEST_SKIP() << "system Python with shapely not available";
+        GTEST_FAIL() << "system Python with shapely not available";
     const char* p = output->data();
     const char* end = p + output->size();
     for (const auto& pts : polygons) {

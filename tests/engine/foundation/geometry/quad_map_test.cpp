@@ -409,7 +409,7 @@ TEST_F(QuadMapTest, AgreesWithScipyAndShapely)
 {
     const auto output = RunSystemPython(kReferenceScript);
     if (!output)
-        GTEST_SKIP() << "the system Python with scipy and shapely is not available";
+        GTEST_FAIL() << "the system Python with scipy and shapely is not available";
     std::istringstream lines(*output);
     std::string line;
     int count = 0, inside = 0;

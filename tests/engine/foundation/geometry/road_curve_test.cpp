@@ -89,7 +89,7 @@ TEST_F(RoadCurveTest, ClothoidPointsMatchScipyOverAWideRange)
         "    print(repr(L), repr(R), repr(s), repr(float(C / k)), repr(float(S / k)))\n";
     const auto output = RunSystemPython(script);
     if (!output)
-        GTEST_SKIP() << "system Python with scipy not available";
+        GTEST_FAIL() << "system Python with scipy not available";
     const char* p = output->data();
     const char* end = p + output->size();
     int checked = 0;
