@@ -1,13 +1,15 @@
 // The import of one large shape takes a time that grows with the shape, not with its square: a hatch of many
 // boundary loops in the island styles that leave inner loops out, nested deep, side by side or inside an
-// outline of many points, and a long bulged polyline in a tilted plane. Files of four times the size take well under ten times as long, by the
-// best of a few loads made side by side (a cost of every loop against every other takes sixteen times).
+// outline of many points, a hatch of more loops or points than one engine hatch holds, and a long bulged
+// polyline in a tilted plane. Files of four times the size take well under ten times as long, by the best of
+// a few loads made side by side (a cost of every loop against every other takes sixteen times).
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "dxf_fixture.h"
+#include "dxf_hatch_loop_files.h"
 #include "dxf_shape_files.h"
 
 namespace dxf_shape_linear_time_test {
@@ -45,19 +47,54 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
             SCOPED_TRACE(what);
             const std::array<double, 2> best =
                 BestLoads(IslandHatchText(kSmall, style, layout), IslandHatchText(kLarge, style, layout));
-            HANDLE hatch = vzBlockGetFirstEnt(model);
-            ASSERT_NE(hatch, nullptr);
             // Nested: the outermost loop, and the first island in the outer style; side by side: the outline
-            // and the polygon beside it, with the squares in the outer style (as many as a hatch holds); in a
-            // long outline: the outline, with the squares in the outer style.
-            constexpr int kHatchMaxLoops = 1000;
+            // and the polygon beside it, with the squares in the outer style; in a long outline: the outline,
+            // with the squares in the outer style. Past what one hatch holds, they come in as several
+            // hatches, cut where they must be.
+            const int cells = (kLarge - 1) / 2;
             const int loops = layout == IslandLayout::Nested       ? (style == 1 ? 2 : 1)
-                              : layout == IslandLayout::SideBySide ? (style == 1 ? kHatchMaxLoops : 2)
-                                                                   : (style == 1 ? kHatchMaxLoops : 1);
-            EXPECT_EQ(vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS), loops);
+                              : layout == IslandLayout::SideBySide ? (style == 1 ? kLarge - cells : 2)
+                                                                   : (style == 1 ? kLarge : 1);
+            int held = 0;
+            for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
+                held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
+            if (loops <= 2)
+                EXPECT_EQ(held, loops);
+            else
+                EXPECT_GE(held, loops);
             EXPECT_LT(best[1], 10.0 * best[0]) << best[0] << " s for " << kSmall << " loops, " << best[1] << " s for "
                                                 << kLarge;
         }
+    }
+}
+
+// A hatch of more loops or points than one engine hatch holds, which comes in as several: squares side by
+// side, islands in an outline given last (outer style), cells of three nested squares, a round loop.
+TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
+    using dxf_hatch_loop_files::LoopHatchText;
+    using dxf_hatch_loop_files::LoopLayout;
+    using dxf_hatch_loop_files::Loops;
+    const struct {
+        const char* what;
+        LoopLayout layout;
+        int count;
+        int style;
+    } cases[] = {
+        {"squares", LoopLayout::Squares, 4000, 0},
+        {"islands, outline last", LoopLayout::IslandsThenOutline, 4000, 1},
+        {"nested squares", LoopLayout::Nested, 1000, 0},
+        {"round loop", LoopLayout::Circle, 100000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::array<double, 2> best = BestLoads(LoopHatchText(Loops(c.count, c.layout), c.style, true),
+                                                     LoopHatchText(Loops(4 * c.count, c.layout), c.style, true));
+        size_t hatches = 0;
+        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
+            ++hatches;
+        EXPECT_GE(hatches, 4u);
+        EXPECT_LT(best[1], 10.0 * best[0]) << best[0] << " s for " << c.count << ", " << best[1] << " s for "
+                                            << 4 * c.count;
     }
 }
 

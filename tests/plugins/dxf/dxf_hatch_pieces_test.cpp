@@ -1,0 +1,165 @@
+// A hatch of more loops or points than one engine hatch holds (tiles, bricks, a hatch over many openings, a
+// surveyed outline) comes in whole: as several engine hatches of the same pattern, each within the engine's
+// limits, that together fill the area of the file's hatch. The area is measured with shapely on what ezdxf
+// reads of the drawing saved again (dxf_fill_area.py), against the area the file's loops give and, for the
+// normal island style, shapely's area of the file's own hatch.
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dxf_fixture.h"
+#include "dxf_hatch_loop_files.h"
+
+namespace dxf_hatch_pieces_test {
+
+using namespace dxf_test;
+using dxf_hatch_loop_files::LoopLayout;
+
+constexpr int kMaxLoops = 1000;
+constexpr int kMaxPoints = 32000;
+
+// The filled area of each file as dxf_fill_area.py measures it, and of each further file the area filled
+// in it but not in the one before plus the area filled in that one but not in it.
+struct Measured {
+    std::vector<double> areas;
+    std::vector<double> apart;
+};
+
+Measured MeasureFills(const std::vector<fs::path>& files) {
+    std::string arguments;
+    for (const fs::path& f : files)
+        arguments += "'" + f.string() + "' ";
+    Measured m;
+    for (const Row& r : RunScriptRows("dxf_fill_area.py", arguments)) {
+        if (r[0] == "FAILED")
+            ADD_FAILURE() << "ezdxf: " << r[1];
+        else if (r[0] == "FILE" && r.size() == 4)
+            m.areas.push_back(Num(r[2]));
+        else if (r[0] == "APART" && r.size() == 4)
+            m.apart.push_back(Num(r[2]) + Num(r[3]));
+    }
+    EXPECT_EQ(m.areas.size(), files.size()) << "dxf_fill_area.py did not measure every file";
+    return m;
+}
+
+class DxfHatchPiecesTest : public DxfTest {
+protected:
+    std::vector<HANDLE> Hatches() {
+        std::vector<HANDLE> out;
+        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
+            if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_HATCH)
+                out.push_back(e);
+        return out;
+    }
+    // The total length of the pattern lines the engine draws for the hatch.
+    static double LineLength(HANDLE hatch) {
+        double length = 0.0;
+        if (vzExpEntity(hatch, -1, 1, 0) <= 0)
+            return length;
+        while (vzExpGetPline(0.0) > 0) {
+            std::vector<std::array<double, 2>> chain;
+            double x = 0.0, y = 0.0;
+            while (vzExpGetVertex(&x, &y))
+                chain.push_back({x, y});
+            if (chain.size() == 2)
+                length += std::hypot(chain[1][0] - chain[0][0], chain[1][1] - chain[0][1]);
+        }
+        return length;
+    }
+};
+
+// Each case: the file's hatch is as many engine hatches as its loops and points ask for, each within the
+// engine's limits and of the file's properties, the first under the file's handle and the others under ids
+// of their own; the drawing saved again fills the area of the file's loops, in the island style's way.
+TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
+    constexpr double kPi = 3.14159265358979323846;
+    const struct {
+        const char* what;
+        LoopLayout layout;
+        int count;
+        int style;
+        size_t hatches;  // at least
+        double area;
+    } cases[] = {
+        // 39 x 39 grid: 1,500 unit squares.
+        {"1,500 squares", LoopLayout::Squares, 1500, 0, 2, 1500.0},
+        // 32 x 32 grid of 1,000 islands, in an outline of side 65 that comes after them.
+        {"1,000 islands, outline last, outer style", LoopLayout::IslandsThenOutline, 1000, 1, 2, 65.0 * 65.0 - 1000},
+        {"1,000 islands, outline last, normal style", LoopLayout::IslandsThenOutline, 1000, 0, 2, 65.0 * 65.0 - 1000},
+        {"1,000 islands, outline last, ignore style", LoopLayout::IslandsThenOutline, 1000, 2, 1, 65.0 * 65.0},
+        // 600 cells of three squares nested: 1,800 loops; the innermost left out in the outer style.
+        {"600 cells of 3 nested squares, normal style", LoopLayout::Nested, 600, 0, 2, 600.0 * (25 - 9 + 1)},
+        {"600 cells of 3 nested squares, outer style", LoopLayout::Nested, 600, 1, 2, 600.0 * (25 - 9)},
+        {"circle of 40,000 points", LoopLayout::Circle, 40000, 0, 2,
+         0.5 * 40000 * 100.0 * 100.0 * std::sin(2.0 * kPi / 40000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path original = TempDir() / "many_loops.dxf";
+        WriteBytes(original,
+                   dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(c.count, c.layout), c.style, true));
+        ASSERT_TRUE(Open(original));
+        const std::vector<HANDLE> hatches = Hatches();
+        EXPECT_GE(hatches.size(), c.hatches);
+        std::set<std::u16string> ids;
+        for (HANDLE h : hatches) {
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NLOOPS), kMaxLoops);
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NPOINTS), kMaxPoints);
+            EXPECT_EQ(vzPropGetBool(h, VZ_PROP_HATCH_SOLID), 1);
+            const char16_t* id = vzPropGetStr(h, VZ_PROP_ENT_ID);
+            ids.insert(id ? id : u"");
+        }
+        EXPECT_EQ(ids.size(), hatches.size()) << "hatches sharing an id";
+        ASSERT_FALSE(hatches.empty());
+        EXPECT_EQ(ToUtf8(vzPropGetStr(hatches.front(), VZ_PROP_ENT_ID)), "100");
+
+        // The engine's own area of each hatch, by the parity of its loops.
+        double engineArea = 0.0;
+        for (HANDLE h : hatches)
+            engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
+        EXPECT_NEAR(engineArea, c.area, 1e-9 * c.area);
+        // The round loop's pieces are written as tens of thousands of slivers, too many for shapely to join
+        // in a test's time: its area in the engine, against the circle's, says it all.
+        if (c.layout == LoopLayout::Circle)
+            continue;
+        const fs::path saved = Save("many_loops_saved.dxf");
+        ASSERT_EQ(this->saved, 1);
+        // ezdxf fills the file's own loops by the even-odd rule, as the normal style does.
+        const bool normal = c.style == 0;
+        const Measured m = normal ? MeasureFills({saved, original}) : MeasureFills({saved});
+        ASSERT_EQ(m.areas.size(), normal ? 2u : 1u);
+        EXPECT_NEAR(m.areas[0], c.area, 1e-7 * c.area);
+        if (normal) {
+            EXPECT_NEAR(m.areas[1], c.area, 1e-7 * c.area);
+            ASSERT_EQ(m.apart.size(), 1u);
+            EXPECT_LT(m.apart[0], 1e-7 * c.area);
+        }
+    }
+}
+
+// A pattern hatch of 1,500 squares: every engine hatch has the file's pattern line at the file's angle and
+// scale, so that the lines run on from one to the next, and together they draw the lines of the 1,500 squares
+// (a family 0.5 apart draws twice the area in length).
+TEST_F(DxfHatchPiecesTest, APatternRunsOnAcrossThePieces) {
+    const fs::path original = TempDir() / "many_loops_pattern.dxf";
+    WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(1500, LoopLayout::Squares), 0,
+                                                              false));
+    ASSERT_TRUE(Open(original));
+    const std::vector<HANDLE> hatches = Hatches();
+    ASSERT_GE(hatches.size(), 2u);
+    double length = 0.0;
+    for (HANDLE h : hatches) {
+        EXPECT_EQ(vzPropGetBool(h, VZ_PROP_HATCH_SOLID), 0);
+        EXPECT_EQ(vzPropGetInt(h, VZ_PROP_HATCH_NPATLINES), 1);
+        EXPECT_EQ(vzPropGetFloat(h, VZ_PROP_HATCH_ANGLE), vzPropGetFloat(hatches.front(), VZ_PROP_HATCH_ANGLE));
+        EXPECT_EQ(vzPropGetFloat(h, VZ_PROP_HATCH_SCALE), vzPropGetFloat(hatches.front(), VZ_PROP_HATCH_SCALE));
+        EXPECT_EQ(ToUtf8(vzPropGetStr(h, VZ_PROP_HATCH_PATTERN)), ToUtf8(vzPropGetStr(hatches.front(), VZ_PROP_HATCH_PATTERN)));
+        length += LineLength(h);
+    }
+    EXPECT_NEAR(length, 2.0 * 1500.0, 0.02 * 2.0 * 1500.0);
+}
+
+}  // namespace dxf_hatch_pieces_test
