@@ -7,6 +7,8 @@
 #include <numeric>
 #include <utility>
 
+#include "foundation/geometry/ge_box.h"
+
 namespace dxf_hatch_pieces {
 
 using Loop = DxfHatchLoopPoints;
@@ -160,25 +162,49 @@ bool PartAcross(const Group& g, int axis, Group& below, Group& above) {
     return true;
 }
 
-// The last resort for loops no line parts (they cross one another everywhere): each loop whole, in turn, in
-// the first group with room for it; a loop of more points than a hatch holds keeps points spread evenly
-// along it.
+// The last resort for loops no line parts (they lie around one another, or cross one another everywhere):
+// each loop whole, the larger first, in turn into groups of an even number of loops where the points allow.
+// Loops nested in one another are thus parted between levels of the same parity: inside the innermost loop
+// of a group its fill is empty, and the next group fills on as the whole would. A loop of more points than
+// a hatch holds keeps points spread evenly along it.
 void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& out) {
+    std::vector<std::pair<double, size_t>> bySize;
+    bySize.reserve(g.size());
+    for (size_t i = 0; i < g.size(); ++i) {
+        CGeLine box;
+        PointsExtents(g[i].data(), g[i].size(), box);
+        bySize.emplace_back(-(box.x2 - box.x1) * (box.y2 - box.y1), i);
+    }
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t most = std::max<size_t>(2, limits.loops - limits.loops % 2);
     Group current;
     size_t points = 0;
-    for (Loop& loop : g) {
-        if (loop.size() > limits.points) {
-            const size_t step = (loop.size() + limits.points - 1) / limits.points;
+    auto close = [&](bool even) {
+        Loop carried;
+        if (even && current.size() % 2 == 1 && current.size() > 1) {
+            carried = std::move(current.back());
+            current.pop_back();
+        }
+        out.push_back(std::move(current));
+        current.clear();
+        points = carried.size();
+        if (!carried.empty())
+            current.push_back(std::move(carried));
+    };
+    for (const auto& [size, i] : bySize) {
+        Loop& loop = g[i];
+        if (loop.size() > limits.points / 2) {
+            const size_t step = (2 * loop.size() + limits.points - 1) / limits.points;
             Loop kept;
-            for (size_t i = 0; i < loop.size(); i += step)
-                kept.push_back(loop[i]);
+            for (size_t k = 0; k < loop.size(); k += step)
+                kept.push_back(loop[k]);
             loop = std::move(kept);
         }
-        if (!current.empty() && (current.size() + 1 > limits.loops || points + loop.size() > limits.points)) {
-            out.push_back(std::move(current));
-            current.clear();
-            points = 0;
-        }
+        if (current.size() >= most)
+            close(false);
+        else if (!current.empty() && points + loop.size() > limits.points)
+            close(true);
         points += loop.size();
         current.push_back(std::move(loop));
     }

@@ -19,7 +19,9 @@ using DxfHatchLoopPoints = std::vector<CGePoint>;
 // where such a line parts them evenly enough (whole loops, each outer loop with its islands), else through
 // them at the middle of their points, each loop cut there into the part on either side (a loop of more points
 // than a hatch holds thus comes in as pieces that meet along the lines). Where no line parts them (loops
-// crossing one another everywhere), the loops go by turns into groups, and a loop still too long keeps evenly
-// spread points of its own. Always at least one group (empty when there is no loop).
+// nested around one another, or crossing one another everywhere), the loops go, the larger first, by turns
+// into groups of an even number of loops, which parts nested loops between levels of the same parity; a
+// loop too long for that keeps points spread evenly along it. Always at least one group (empty when there
+// is no loop).
 std::vector<std::vector<DxfHatchLoopPoints>> DxfHatchPieces(std::vector<DxfHatchLoopPoints> loops,
                                                             const DxfHatchLimits& limits);

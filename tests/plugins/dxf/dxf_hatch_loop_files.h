@@ -2,7 +2,7 @@
 
 // DXF files of one hatch of more loops or points than one engine hatch holds, for the tests and benchmarks of
 // the import that keeps the whole fill: squares side by side, islands in an outline that comes last, squares
-// each holding an island that holds a square, and a round loop of many points.
+// each holding an island that holds a square, a round loop of many points, and squares nested deep.
 
 #include <array>
 #include <cmath>
@@ -20,6 +20,7 @@ enum class LoopLayout {
     IslandsThenOutline,  // `count` unit squares on a grid, 1 apart, then the square around them all
     Nested,           // `count` cells on a grid: a square of side 5, a square of side 3 in it, one of side 1 in that
     Circle,           // one loop of `count` points on a circle of radius 100
+    Deep,             // `count` squares about (0, 0), each in the next: of sides 2, 4, 6 ...
 };
 
 using Loop = std::vector<std::array<double, 2>>;
@@ -35,6 +36,11 @@ inline std::vector<Loop> Loops(int64_t count, LoopLayout layout) {
             const double a = 2.0 * 3.14159265358979323846 * static_cast<double>(k) / static_cast<double>(count);
             circle.push_back({100.0 * std::cos(a), 100.0 * std::sin(a)});
         }
+        return loops;
+    }
+    if (layout == LoopLayout::Deep) {
+        for (int64_t k = 1; k <= count; ++k)
+            square(-static_cast<double>(k), -static_cast<double>(k), 2.0 * static_cast<double>(k));
         return loops;
     }
     const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));

@@ -95,10 +95,18 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
         {"600 cells of 3 nested squares, outer style", LoopLayout::Nested, 600, 1, 2, 600.0 * (25 - 9)},
         {"circle of 40,000 points", LoopLayout::Circle, 40000, 0, 2,
          0.5 * 40000 * 100.0 * 100.0 * std::sin(2.0 * kPi / 40000)},
+        // 1,201 squares nested in one another, given inside out: the bands between the 1,201st and the
+        // 1,200th, the 1,199th and the 1,198th ..., and the innermost square (sides 2k: 8k - 4 a band).
+        {"1,201 squares nested deep", LoopLayout::Deep, 1201, 0, 2, 4.0 * 601 * 1201},
     };
-    for (const auto& c : cases) {
+    // Each case's saved drawing and its file, to be measured together.
+    std::vector<fs::path> files;
+    std::vector<size_t> measured;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
         SCOPED_TRACE(c.what);
-        const fs::path original = TempDir() / "many_loops.dxf";
+        const std::string stem = "many_loops_" + std::to_string(k);
+        const fs::path original = TempDir() / (stem + ".dxf");
         WriteBytes(original,
                    dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(c.count, c.layout), c.style, true));
         ASSERT_TRUE(Open(original));
@@ -115,27 +123,31 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
         EXPECT_EQ(ids.size(), hatches.size()) << "hatches sharing an id";
         ASSERT_FALSE(hatches.empty());
         EXPECT_EQ(ToUtf8(vzPropGetStr(hatches.front(), VZ_PROP_ENT_ID)), "100");
-
         // The engine's own area of each hatch, by the parity of its loops.
         double engineArea = 0.0;
         for (HANDLE h : hatches)
             engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
         EXPECT_NEAR(engineArea, c.area, 1e-9 * c.area);
-        // The round loop's pieces are written as tens of thousands of slivers, too many for shapely to join
-        // in a test's time: its area in the engine, against the circle's, says it all.
-        if (c.layout == LoopLayout::Circle)
+        // The round loop and the deep squares are written as thousands of slivers, too many for shapely to
+        // join in a test's time: their area in the engine, against the shape's, says it (the parting of
+        // such loops is measured with shapely in dxf_hatch_pieces_parts_test.cpp).
+        if (c.layout == LoopLayout::Circle || c.layout == LoopLayout::Deep)
             continue;
-        const fs::path saved = Save("many_loops_saved.dxf");
-        ASSERT_EQ(this->saved, 1);
+        files.push_back(Save((stem + "_saved.dxf").c_str()));
+        ASSERT_EQ(saved, 1);
+        files.push_back(original);
+        measured.push_back(k);
+    }
+    const Measured m = MeasureFills(files);
+    ASSERT_EQ(m.areas.size(), files.size());
+    for (size_t i = 0; i < measured.size(); ++i) {
+        const auto& c = cases[measured[i]];
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(m.areas[2 * i], c.area, 1e-7 * c.area);
         // ezdxf fills the file's own loops by the even-odd rule, as the normal style does.
-        const bool normal = c.style == 0;
-        const Measured m = normal ? MeasureFills({saved, original}) : MeasureFills({saved});
-        ASSERT_EQ(m.areas.size(), normal ? 2u : 1u);
-        EXPECT_NEAR(m.areas[0], c.area, 1e-7 * c.area);
-        if (normal) {
-            EXPECT_NEAR(m.areas[1], c.area, 1e-7 * c.area);
-            ASSERT_EQ(m.apart.size(), 1u);
-            EXPECT_LT(m.apart[0], 1e-7 * c.area);
+        if (c.style == 0) {
+            EXPECT_NEAR(m.areas[2 * i + 1], c.area, 1e-7 * c.area);
+            EXPECT_LT(m.apart[2 * i], 1e-7 * c.area);
         }
     }
 }
