@@ -103,37 +103,63 @@ CGePoint Crossing(CGePoint a, CGePoint b, int axis, double c) {
     return p;
 }
 
-// The part of the loop on one side of the line at `c` across `axis` (`side` -1: at or below it, +1: at or
-// above it), closed along the line: a point on that side has as many of the loop's sides around it as before,
-// so that the even-odd fill of the parts on either side is the loop's own. Empty when the part has no area.
-Loop ClipLoop(const Loop& loop, int axis, double c, int side) {
-    Loop out;
-    const size_t n = loop.size();
-    auto offset = [&](const CGePoint& p) { return side * (Coord(p, axis) - c); };
-    auto add = [&](const CGePoint& p) {
-        if (out.empty() || out.back().x != p.x || out.back().y != p.y)
-            out.push_back(p);
+// The parts of the loop in the strips between the lines at `cuts` (ascending) across `axis`, edges included:
+// strip s lies from cuts[s - 1] to cuts[s], the first and the last open on their outer side. Each part is the
+// loop closed along the strip's lines where it leaves it (as clipping it by each of the strip's two sides
+// gives it): a point in the strip has as many of the loop's sides around it as before, so that the even-odd
+// fills of the parts are the loop's own, strip by strip. One pass along the loop; a part with no area is left
+// empty.
+void ClipToStrips(const Loop& loop, int axis, const std::vector<double>& cuts, std::vector<Loop>& parts) {
+    const size_t strips = cuts.size() + 1;
+    parts.assign(strips, Loop{});
+    auto add = [&](size_t strip, const CGePoint& p) {
+        Loop& part = parts[strip];
+        if (part.empty() || part.back().x != p.x || part.back().y != p.y)
+            part.push_back(p);
     };
+    // The cuts below a value, and those at it or below.
+    auto below = [&](double v) { return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin()); };
+    auto upTo = [&](double v) { return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), v) - cuts.begin()); };
+    const size_t n = loop.size();
     for (size_t i = 0; i < n; ++i) {
         const CGePoint& a = loop[i];
         const CGePoint& b = loop[i + 1 == n ? 0 : i + 1];
-        const double da = offset(a), db = offset(b);
-        if (da >= 0.0)
-            add(a);
-        if ((da > 0.0 && db < 0.0) || (da < 0.0 && db > 0.0))
-            add(Crossing(a, b, axis, c));
+        const double va = Coord(a, axis), vb = Coord(b, axis);
+        // The point lies in the strips from the one its value ends to the one it starts (two on a cut).
+        for (size_t strip = below(va), last = upTo(va); strip <= last; ++strip)
+            add(strip, a);
+        // The cuts strictly between the ends, in the edge's order: leaving one strip, entering the next.
+        if (va < vb) {
+            for (size_t j = upTo(va), end = below(vb); j < end; ++j) {
+                const CGePoint p = Crossing(a, b, axis, cuts[j]);
+                add(j, p);
+                add(j + 1, p);
+            }
+        } else if (vb < va) {
+            for (size_t j = below(va), end = upTo(vb); j > end; --j) {
+                const CGePoint p = Crossing(a, b, axis, cuts[j - 1]);
+                add(j, p);
+                add(j - 1, p);
+            }
+        }
     }
-    while (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y)
-        out.pop_back();
-    // Along the line alone, or fewer than 3 points: no area.
-    if (out.size() < 3 || std::all_of(out.begin(), out.end(), [&](const CGePoint& p) { return Coord(p, axis) == c; }))
-        out.clear();
-    return out;
+    for (size_t strip = 0; strip < strips; ++strip) {
+        Loop& part = parts[strip];
+        while (part.size() > 1 && part.front().x == part.back().x && part.front().y == part.back().y)
+            part.pop_back();
+        // Along one of the strip's lines alone, or fewer than 3 points: no area.
+        auto along = [&](size_t j) {
+            return std::all_of(part.begin(), part.end(), [&](const CGePoint& p) { return Coord(p, axis) == cuts[j]; });
+        };
+        if (part.size() < 3 || (strip > 0 && along(strip - 1)) || (strip + 1 < strips && along(strip)))
+            part.clear();
+    }
 }
 
-// Parts the loops at the line across `axis` through the middle of their points, each loop cut there into
-// its parts on either side; false when their points lie all on one line across that axis.
-bool PartAcross(const Group& g, int axis, Group& below, Group& above) {
+// Parts the loops in strips across `axis` between lines through their points, as many strips as leave each
+// about half what a hatch holds, each loop cut into its parts in the strips; false when their points lie all
+// on one line across that axis.
+bool PartInStrips(const Group& g, int axis, const DxfHatchLimits& limits, std::vector<Group>& strips) {
     std::vector<double> at;
     for (const Loop& loop : g)
         for (const CGePoint& p : loop)
@@ -144,20 +170,37 @@ bool PartAcross(const Group& g, int axis, Group& below, Group& above) {
     const double low = *lowest, high = *highest;
     if (!(low < high))
         return false;
-    auto middle = at.begin() + static_cast<std::ptrdiff_t>(at.size() / 2);
-    std::nth_element(at.begin(), middle, at.end());
-    double c = *middle;
-    // A line on the group's edge would leave one side as it was.
-    if (!(c > low && c < high))
-        c = low + (high - low) / 2.0;
-    if (!(c > low && c < high))
+    // The values that part the points evenly, found by halving ranges of them.
+    const size_t count = std::clamp<size_t>(static_cast<size_t>(std::ceil(2.0 * Weight(g, limits))), 2, at.size());
+    std::vector<double> cuts;
+    const auto select = [&](auto&& self, size_t from, size_t to, size_t first, size_t last) -> void {
+        if (first > last)
+            return;
+        const size_t k = first + (last - first) / 2;
+        const size_t at_k = at.size() * k / count;
+        std::nth_element(at.begin() + static_cast<std::ptrdiff_t>(from), at.begin() + static_cast<std::ptrdiff_t>(at_k),
+                         at.begin() + static_cast<std::ptrdiff_t>(to));
+        cuts.push_back(at[at_k]);
+        if (k > first)
+            self(self, from, at_k, first, k - 1);
+        self(self, at_k + 1, to, k + 1, last);
+    };
+    select(select, 0, at.size(), 1, count - 1);
+    std::sort(cuts.begin(), cuts.end());
+    // A line on the group's edge would leave a strip empty.
+    std::erase_if(cuts, [&](double c) { return !(c > low && c < high); });
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    if (cuts.empty())
+        cuts.push_back(low + (high - low) / 2.0);
+    if (!(cuts[0] > low && cuts[0] < high))
         return false;
+    strips.assign(cuts.size() + 1, Group{});
+    std::vector<Loop> parts;
     for (const Loop& loop : g) {
-        for (const int side : {-1, 1}) {
-            Loop part = ClipLoop(loop, axis, c, side);
-            if (!part.empty())
-                (side < 0 ? below : above).push_back(std::move(part));
-        }
+        ClipToStrips(loop, axis, cuts, parts);
+        for (size_t s = 0; s < parts.size(); ++s)
+            if (!parts[s].empty())
+                strips[s].push_back(std::move(parts[s]));
     }
     return true;
 }
@@ -230,12 +273,13 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, std::vector<Group>& 
         }
         const double whole = Weight(g, limits);
         for (const int axis : axes) {
-            Group below, above;
-            if (PartAcross(g, axis, below, above) && Weight(below, limits) <= kLighter * whole &&
-                Weight(above, limits) <= kLighter * whole) {
+            std::vector<Group> strips;
+            if (PartInStrips(g, axis, limits, strips) &&
+                std::all_of(strips.begin(), strips.end(),
+                            [&](const Group& strip) { return Weight(strip, limits) <= kLighter * whole; })) {
                 Group().swap(g);
-                Part(std::move(below), limits, depth + 1, out);
-                Part(std::move(above), limits, depth + 1, out);
+                for (Group& strip : strips)
+                    Part(std::move(strip), limits, depth + 1, out);
                 return;
             }
         }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_fill_measure.h"
 #include "dxf_fixture.h"
 #include "dxf_hatch_loop_files.h"
 
@@ -20,30 +21,6 @@ using dxf_hatch_loop_files::LoopLayout;
 
 constexpr int kMaxLoops = 1000;
 constexpr int kMaxPoints = 32000;
-
-// The filled area of each file as dxf_fill_area.py measures it, and of each further file the area filled
-// in it but not in the one before plus the area filled in that one but not in it.
-struct Measured {
-    std::vector<double> areas;
-    std::vector<double> apart;
-};
-
-Measured MeasureFills(const std::vector<fs::path>& files) {
-    std::string arguments;
-    for (const fs::path& f : files)
-        arguments += "'" + f.string() + "' ";
-    Measured m;
-    for (const Row& r : RunScriptRows("dxf_fill_area.py", arguments)) {
-        if (r[0] == "FAILED")
-            ADD_FAILURE() << "ezdxf: " << r[1];
-        else if (r[0] == "FILE" && r.size() == 4)
-            m.areas.push_back(Num(r[2]));
-        else if (r[0] == "APART" && r.size() == 4)
-            m.apart.push_back(Num(r[2]) + Num(r[3]));
-    }
-    EXPECT_EQ(m.areas.size(), files.size()) << "dxf_fill_area.py did not measure every file";
-    return m;
-}
 
 class DxfHatchPiecesTest : public DxfTest {
 protected:
@@ -138,16 +115,16 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
         files.push_back(original);
         measured.push_back(k);
     }
-    const Measured m = MeasureFills(files);
-    ASSERT_EQ(m.areas.size(), files.size());
+    const FillAreas m = MeasureFills(files);
+    ASSERT_EQ(m.fileAreas.size(), files.size());
     for (size_t i = 0; i < measured.size(); ++i) {
         const auto& c = cases[measured[i]];
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(m.areas[2 * i], c.area, 1e-7 * c.area);
+        EXPECT_NEAR(m.fileAreas[2 * i], c.area, 1e-7 * c.area);
         // ezdxf fills the file's own loops by the even-odd rule, as the normal style does.
         if (c.style == 0) {
-            EXPECT_NEAR(m.areas[2 * i + 1], c.area, 1e-7 * c.area);
-            EXPECT_LT(m.apart[2 * i], 1e-7 * c.area);
+            EXPECT_NEAR(m.fileAreas[2 * i + 1], c.area, 1e-7 * c.area);
+            EXPECT_LT(m.apart[2 * i].first + m.apart[2 * i].second, 1e-7 * c.area);
         }
     }
 }

@@ -5,12 +5,14 @@
 // a few loads made side by side (a cost of every loop against every other takes sixteen times).
 
 #include <algorithm>
-#include <chrono>
 #include <string>
+#include <vector>
 
 #include "dxf_fixture.h"
+#include "dxf_hatch_pieces.h"
 #include "dxf_hatch_loop_files.h"
 #include "dxf_shape_files.h"
+#include "support/cpu_time.h"
 
 namespace dxf_shape_linear_time_test {
 
@@ -18,18 +20,17 @@ using namespace dxf_test;
 
 class DxfShapeLinearTimeTest : public DxfTest {
 protected:
-    // The best time of a few loads of each file, made by turns; every load must succeed.
+    // The best processor time of a few loads of each file, made by turns; every load must succeed.
     std::array<double, 2> BestLoads(const std::string& small, const std::string& large) {
-        using Clock = std::chrono::steady_clock;
         const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
         WriteBytes(files[0], small);
         WriteBytes(files[1], large);
         std::array<double, 2> best = {1e9, 1e9};
         for (int run = 0; run < 5; ++run)
             for (int size = 0; size < 2; ++size) {
-                const auto start = Clock::now();
+                const double start = cpu_time::ProcessSeconds();
                 EXPECT_TRUE(Open(files[size]));
-                best[size] = std::min(best[size], std::chrono::duration<double>(Clock::now() - start).count());
+                best[size] = std::min(best[size], cpu_time::ProcessSeconds() - start);
             }
         return best;
     }
@@ -68,8 +69,8 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
     }
 }
 
-// A hatch of more loops or points than one engine hatch holds, which comes in as several: squares side by
-// side, islands in an outline given last (outer style), cells of three nested squares, a round loop.
+// A hatch of more loops than one engine hatch holds, which comes in as several: squares side by side, islands
+// in an outline given last (outer style), cells of three nested squares.
 TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
     using dxf_hatch_loop_files::LoopHatchText;
     using dxf_hatch_loop_files::LoopLayout;
@@ -83,7 +84,6 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         {"squares", LoopLayout::Squares, 4000, 0},
         {"islands, outline last", LoopLayout::IslandsThenOutline, 4000, 1},
         {"nested squares", LoopLayout::Nested, 1000, 0},
-        {"round loop", LoopLayout::Circle, 100000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,6 +96,29 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         EXPECT_LT(best[1], 10.0 * best[0]) << best[0] << " s for " << c.count << ", " << best[1] << " s for "
                                             << 4 * c.count;
     }
+}
+
+// A round loop of more points than one engine hatch holds is cut into pieces that each fit, in a time in line
+// with its points (a file of such a loop spends most of its import reading it).
+TEST(DxfHatchPiecesTime, ALongLoopIsCutInLinearTime) {
+    using dxf_hatch_loop_files::LoopLayout;
+    auto loops = [](int64_t points) {
+        std::vector<DxfHatchLoopPoints> out;
+        for (const auto& loop : dxf_hatch_loop_files::Loops(points, LoopLayout::Circle)) {
+            DxfHatchLoopPoints& given = out.emplace_back();
+            for (const auto& [x, y] : loop)
+                given.push_back({x, y});
+        }
+        return out;
+    };
+    constexpr int64_t kSmall = 100000;
+    const std::vector<DxfHatchLoopPoints> small = loops(kSmall), large = loops(4 * kSmall);
+    size_t pieces[2] = {0, 0};
+    const cpu_time::Turns t = cpu_time::InTurns([&] { pieces[0] = DxfHatchPieces(small, {}).size(); },
+                                                [&] { pieces[1] = DxfHatchPieces(large, {}).size(); }, 5);
+    EXPECT_GE(pieces[0], 4u);
+    EXPECT_GE(pieces[1], 16u);
+    EXPECT_LT(t.Ratio(), 10.0) << t.small << " s for " << kSmall << " points, " << t.large << " s for " << 4 * kSmall;
 }
 
 TEST_F(DxfShapeLinearTimeTest, TiltedPolylineLoadsInLinearTime) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dxf_block_files.h"
+#include "dxf_fill_measure.h"
 #include "dxf_fixture.h"
 #include "test_paths.h"
 
@@ -55,35 +56,6 @@ std::string DotsText() {
     return out;
 }
 
-// What dxf_fill_area.py measures of the files: each file's filled area, the area filled in only one of each
-// further file and the one before, and the area of each named block definition of each file.
-struct Fills {
-    std::vector<double> areas;
-    std::vector<double> apart;
-    std::vector<std::map<std::string, double>> blocks;
-};
-
-Fills MeasureFills(const std::vector<fs::path>& files) {
-    std::string arguments = "--blocks ";
-    for (const fs::path& f : files)
-        arguments += "'" + f.string() + "' ";
-    Fills m;
-    for (const Row& r : RunScriptRows("dxf_fill_area.py", arguments)) {
-        if (r[0] == "FAILED") {
-            ADD_FAILURE() << "ezdxf: " << r[1];
-        } else if (r[0] == "FILE" && r.size() == 4) {
-            m.areas.push_back(Num(r[2]));
-            m.blocks.emplace_back();
-        } else if (r[0] == "BLOCK" && r.size() == 4 && !m.blocks.empty()) {
-            m.blocks.back()[r[2]] = Num(r[3]);
-        } else if (r[0] == "APART" && r.size() == 4) {
-            m.apart.push_back(Num(r[2]) + Num(r[3]));
-        }
-    }
-    EXPECT_EQ(m.areas.size(), files.size()) << "dxf_fill_area.py did not measure every file";
-    return m;
-}
-
 class DxfWideCircleTest : public DxfTest {};
 
 // The two wide dots come in as polylines of their widths, and the file saved again fills their bands as the
@@ -111,14 +83,14 @@ TEST_F(DxfWideCircleTest, AWideDotKeepsItsFill) {
     }
     const fs::path saved = Save("dots_saved.dxf");
     ASSERT_EQ(this->saved, 1);
-    const Fills m = MeasureFills({original, saved});
-    ASSERT_EQ(m.areas.size(), 2u);
+    const FillAreas m = MeasureFills({original, saved}, true);
+    ASSERT_EQ(m.fileAreas.size(), 2u);
     // Rings of radius 1, 0.5 and 0.4 wide: 2 pi r w each.
     constexpr double kPi = 3.14159265358979323846;
-    EXPECT_NEAR(m.areas[0], 2.0 * kPi * (0.5 + 0.4), 0.001);
-    EXPECT_NEAR(m.areas[1], m.areas[0], 1e-6 * m.areas[0]);
+    EXPECT_NEAR(m.fileAreas[0], 2.0 * kPi * (0.5 + 0.4), 0.001);
+    EXPECT_NEAR(m.fileAreas[1], m.fileAreas[0], 1e-6 * m.fileAreas[0]);
     ASSERT_EQ(m.apart.size(), 1u);
-    EXPECT_LT(m.apart[0], 1e-6 * m.areas[0]);
+    EXPECT_LT(m.apart[0].first + m.apart[0].second, 1e-6 * m.fileAreas[0]);
 }
 
 // The real files whose dimension dots are such polylines, in blocks drawn by references (zcad_dimblocks_1251)
@@ -140,12 +112,12 @@ TEST_F(DxfWideCircleTest, DotsOfRealFilesKeepTheirFill) {
         ASSERT_TRUE(Open(original));
         const fs::path saved = Save("real_saved.dxf");
         ASSERT_EQ(this->saved, 1);
-        const Fills m = MeasureFills({original, saved});
-        ASSERT_EQ(m.areas.size(), 2u);
+        const FillAreas m = MeasureFills({original, saved}, true);
+        ASSERT_EQ(m.fileAreas.size(), 2u);
         // The hatches' arcs come in as chords.
-        EXPECT_NEAR(m.areas[1], m.areas[0], 1e-3 * m.areas[0]);
+        EXPECT_NEAR(m.fileAreas[1], m.fileAreas[0], 1e-3 * m.fileAreas[0]);
         ASSERT_EQ(m.apart.size(), 1u);
-        EXPECT_LE(m.apart[0], 1e-3 * m.areas[0]);
+        EXPECT_LE(m.apart[0].first + m.apart[0].second, 1e-3 * m.fileAreas[0]);
         for (const std::string& dot : c.dotBlocks)
             EXPECT_TRUE(m.blocks[0].count(dot)) << "ezdxf finds no fill in the original's block " << dot;
         for (const auto& [name, area] : m.blocks[0]) {
