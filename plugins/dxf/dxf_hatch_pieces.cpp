@@ -118,8 +118,12 @@ void ClipToStrips(const Loop& loop, int axis, const std::vector<double>& cuts, s
             part.push_back(p);
     };
     // The cuts below a value, and those at it or below.
-    auto below = [&](double v) { return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin()); };
-    auto upTo = [&](double v) { return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), v) - cuts.begin()); };
+    auto below = [&](double v) {
+        return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+    };
+    auto upTo = [&](double v) {
+        return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+    };
     const size_t n = loop.size();
     for (size_t i = 0; i < n; ++i) {
         const CGePoint& a = loop[i];

@@ -24,7 +24,8 @@ struct Fill {
 struct FillAreas {
     std::vector<double> fileAreas;                 // the filled area of each file's model space
     std::vector<int> fileFills;                    // the fills counted in each
-    std::vector<std::pair<double, double>> apart;  // each further file against the one before: area only in it, only in that one
+    // Each further file against the one before: the area filled only in it, and only in that one.
+    std::vector<std::pair<double, double>> apart;
     std::vector<Fill> fills;
     std::vector<std::map<std::string, double>> blocks;  // of each file, with `withBlocks`: each named block's fill
 };

@@ -31,6 +31,10 @@ protected:
                 out.push_back(e);
         return out;
     }
+    static std::u16string PatternText(HANDLE hatch) {
+        const char16_t* text = vzPropGetStr(hatch, VZ_PROP_HATCH_PATTERN);
+        return text ? text : u"";
+    }
     // The total length of the pattern lines the engine draws for the hatch.
     static double LineLength(HANDLE hatch) {
         double length = 0.0;
@@ -99,7 +103,9 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
         }
         EXPECT_EQ(ids.size(), hatches.size()) << "hatches sharing an id";
         ASSERT_FALSE(hatches.empty());
-        EXPECT_EQ(ToUtf8(vzPropGetStr(hatches.front(), VZ_PROP_ENT_ID)), "100");
+        EXPECT_EQ(ids.count(u"100"), 1u) << "the file's handle";
+        const char16_t* first = vzPropGetStr(hatches.front(), VZ_PROP_ENT_ID);
+        EXPECT_EQ(first ? std::u16string(first) : u"", u"100") << "the first hatch under another id";
         // The engine's own area of each hatch, by the parity of its loops.
         double engineArea = 0.0;
         for (HANDLE h : hatches)
@@ -145,7 +151,7 @@ TEST_F(DxfHatchPiecesTest, APatternRunsOnAcrossThePieces) {
         EXPECT_EQ(vzPropGetInt(h, VZ_PROP_HATCH_NPATLINES), 1);
         EXPECT_EQ(vzPropGetFloat(h, VZ_PROP_HATCH_ANGLE), vzPropGetFloat(hatches.front(), VZ_PROP_HATCH_ANGLE));
         EXPECT_EQ(vzPropGetFloat(h, VZ_PROP_HATCH_SCALE), vzPropGetFloat(hatches.front(), VZ_PROP_HATCH_SCALE));
-        EXPECT_EQ(ToUtf8(vzPropGetStr(h, VZ_PROP_HATCH_PATTERN)), ToUtf8(vzPropGetStr(hatches.front(), VZ_PROP_HATCH_PATTERN)));
+        EXPECT_EQ(PatternText(h), PatternText(hatches.front()));
         length += LineLength(h);
     }
     EXPECT_NEAR(length, 2.0 * 1500.0, 0.02 * 2.0 * 1500.0);
