@@ -241,20 +241,43 @@ void BM_DxfImportTables(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfImportTables)->Arg(10000)->Arg(40000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
-// A file of one long planar cubic spline, a digitised contour, which comes in as the polyline along its curve
-// (more segments than the engine draws of its own Bezier curve). The cost must grow linearly with the control
-// points.
+// A file of one long cubic spline, a digitised contour: planar, it comes in as the engine's own Bezier curve;
+// in space, as the polyline along its curve, each span followed within a share of its own size. The cost must
+// grow linearly with the control points.
 void BM_DxfImportLongSpline(benchmark::State& state) {
     const int64_t count = state.range(0);
-    HANDLE drawing = TimeImportOf(state, dxf_spline_files::LongSplineText(count), "vz_dxf_spline_bench_", count);
+    const int flags = state.range(1) != 0 ? 8 : 0;
+    HANDLE drawing =
+        TimeImportOf(state, dxf_spline_files::LongSplineText(count, flags), "vz_dxf_spline_bench_", count);
     HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
     state.counters["entities"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
+    HANDLE spline = vzBlockGetFirstEnt(model);
+    state.counters["type"] = spline ? vzPropGetInt(spline, vzapi::VZ_PROP_ENT_TYPE) : 0;
+    state.counters["length"] = spline ? vzPropGetFloat(spline, vzapi::VZ_PROP_ENT_LENGTH) : 0.0;
 }
-BENCHMARK(BM_DxfImportLongSpline)->Arg(50000)->Arg(200000)->ArgName("controls")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImportLongSpline)
+    ->ArgsProduct({{50000, 200000}, {1, 0}})
+    ->ArgNames({"controls", "planar"})
+    ->Unit(benchmark::kMillisecond);
 
-// The engine's Bezier curve built through its exports as the import builds one: each vertex added, then given
-// its incoming handle and the vertex before it its outgoing one. The cost must grow linearly with the
-// vertices.
+// A Bezier curve of `count` vertices built through the engine's exports as the import builds one: each vertex
+// added, then given its incoming handle and the vertex before it its outgoing one; every segment is cubic.
+HANDLE AddWaveBezier(HANDLE block, int64_t count) {
+    HANDLE curve = vzBlockAddBezier(block);
+    HANDLE previous = vzBezierAddVer(curve, nullptr, 0.0, 0.0);
+    for (int64_t i = 1; i < count; ++i) {
+        const double x = static_cast<double>(i);
+        HANDLE vertex = vzBezierAddVer(curve, nullptr, x, static_cast<double>(i % 2));
+        vzBezierSetVerPrm(curve, previous, 1, x - 0.7, 3.0);
+        vzBezierSetVerPrm(curve, vertex, 0, x - 0.3, 3.0);
+        previous = vertex;
+    }
+    vzBezierEnd(curve);
+    return curve;
+}
+
+// The engine's Bezier curve built through its exports as the import builds one. The cost must grow linearly
+// with the vertices.
 void BM_DxfBezierThroughExports(benchmark::State& state) {
     const int64_t count = state.range(0);
     HANDLE drawing = BenchDrawing();
@@ -263,20 +286,37 @@ void BM_DxfBezierThroughExports(benchmark::State& state) {
         vzDrwNew(drawing, nullptr, nullptr);
         HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
         state.ResumeTiming();
-        HANDLE curve = vzBlockAddBezier(model);
-        HANDLE previous = vzBezierAddVer(curve, nullptr, 0.0, 0.0);
-        for (int64_t i = 1; i < count; ++i) {
-            const double x = static_cast<double>(i);
-            HANDLE vertex = vzBezierAddVer(curve, nullptr, x, static_cast<double>(i % 2));
-            vzBezierSetVerPrm(curve, previous, 1, x - 0.7, 3.0);
-            vzBezierSetVerPrm(curve, vertex, 0, x - 0.3, 3.0);
-            previous = vertex;
-        }
-        vzBezierEnd(curve);
+        AddWaveBezier(model, count);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DxfBezierThroughExports)->Arg(50000)->Arg(200000)->ArgName("vertices")->Unit(benchmark::kMillisecond);
+
+// The engine's Bezier curve of far more points than a draw buffer holds (20 a segment), measured and drawn
+// for the export, whole: its length and box, then its points through the export functions. The cost must
+// grow linearly with the vertices.
+void BM_DxfLongBezierMeasureAndExport(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    HANDLE drawing = BenchDrawing();
+    vzDrwNew(drawing, nullptr, nullptr);
+    HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+    HANDLE curve = AddWaveBezier(model, count);
+    int points = 0;
+    for (auto _ : state) {
+        vzEntUpdate(curve);  // the measures made again
+        benchmark::DoNotOptimize(vzPropGetFloat(curve, vzapi::VZ_PROP_ENT_LENGTH));
+        vzExpEntity(curve, -1, 1, 0);
+        points = vzExpGetPline(0.0);
+    }
+    state.counters["xmax"] = vzPropGetFloat(curve, vzapi::VZ_PROP_ENT_XMAX);
+    state.counters["points"] = points;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DxfLongBezierMeasureAndExport)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("vertices")
+    ->Unit(benchmark::kMillisecond);
 
 // Files of many multi-line texts, each followed by the section of an embedded object (its columns). The cost
 // must grow linearly with the number of texts.

@@ -1,7 +1,7 @@
 // The DXF import of one large shape, whose cost must grow linearly with the shape: a solid hatch of many
-// boundary loops in the island styles that leave inner loops out (nested deep, or side by side in one
-// outline), a solid hatch of more loops or points than one engine hatch holds, and a bulged polyline in a
-// tilted plane, whose arcs come in as points. Files of n and 4n items are timed side by side.
+// boundary loops in the island styles that leave inner loops out (nested deep, side by side in one outline,
+// touching or crossing), a solid hatch of more loops or points than one engine hatch holds, and a bulged
+// polyline in a tilted plane, whose arcs come in as points. Files of n and 4n items are timed side by side.
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,10 @@ namespace dxf_shape_import_bench {
 
 using dxf_bench::TimeImportOf;
 
-// A hatch of n loops: nested (second argument 0), side by side (1) or inside an outline of 4n points (2), in
-// the outer (third argument 1) or ignore (2) island style, or the normal style (0) that takes every loop.
+// A hatch of n loops: nested (second argument 0), side by side (1), inside an outline of 4n points (2),
+// nested at a shared corner (3), thin strips crossing each other (4) or a fan of thin triangles about a shared
+// corner (5), in the outer (third argument 1) or ignore (2) island style, or the normal style (0) that takes
+// every loop.
 void BM_DxfImportHatchIslands(benchmark::State& state) {
     using dxf_shape_files::IslandLayout;
     const IslandLayout layout = static_cast<IslandLayout>(state.range(1));
@@ -32,7 +34,7 @@ void BM_DxfImportHatchIslands(benchmark::State& state) {
                  "vz_dxf_islands_bench_", state.range(0));
 }
 BENCHMARK(BM_DxfImportHatchIslands)
-    ->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 4000, 16000}, {0, 1, 2, 3, 4, 5}, {0, 1, 2}})
     ->ArgNames({"loops", "layout", "style"})
     ->Unit(benchmark::kMillisecond);
 

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "dxf_bench_engine.h"
 #include "dxf_output.h"
 #include "dxf_writer.h"
+#include "engine/foundation/geometry/crossing_star.h"
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
 
@@ -74,26 +76,59 @@ void BM_DxfWriteLinesToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfWriteLinesToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The drawing of a benchmark's argument, made once (the same for every run) by `make` in its model space.
+template <class Make>
+HANDLE DrawingOnce(std::map<int64_t, HANDLE>& drawings, int64_t argument, Make make) {
+    HANDLE& drawing = drawings[argument];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        make(vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL));
+    }
+    return drawing;
+}
+
+// A solid hatch of one loop in the block.
+void AddSolidHatch(HANDLE block, const std::vector<CGePoint>& loop) {
+    HANDLE hatch = vzBlockAddHatch(block, nullptr, u"SOLID", 1, 0);
+    vzHatchBoundStart(hatch);
+    for (const CGePoint& p : loop)
+        vzHatchBoundPoint(hatch, p.x, p.y);
+    vzHatchBoundEndLoop(hatch);
+    vzHatchBoundEnd(hatch);
+}
+
 // A solid hatch whose boundary is a comb of n points, the tips of its teeth each at a height of their own,
 // written to a file as an export writes it: its filled area goes in as SOLID pieces (n and 4n points).
 void BM_DxfWriteSolidHatchComb(benchmark::State& state) {
     const VzEngineCalls engine = LinkedEngine();
     static std::map<int64_t, HANDLE> drawings;
-    HANDLE& drawing = drawings[state.range(0)];
-    if (!drawing) {
-        drawing = vzCreateDrawing();
-        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
-        HANDLE hatch = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
-        vzHatchBoundStart(hatch);
+    HANDLE drawing = DrawingOnce(drawings, state.range(0), [&](HANDLE model) {
+        std::vector<CGePoint> comb;
         for (int64_t i = 0; i + 1 < state.range(0); ++i)
-            vzHatchBoundPoint(hatch, static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0);
-        vzHatchBoundPoint(hatch, static_cast<double>(state.range(0)), -50.0);
-        vzHatchBoundEndLoop(hatch);
-        vzHatchBoundEnd(hatch);
-    }
+            comb.push_back({static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0});
+        comb.push_back({static_cast<double>(state.range(0)), -50.0});
+        AddSolidHatch(model, comb);
+    });
     TimeExportToFile(state, engine, drawing, "vz_dxf_hatch_bench_");
 }
 BENCHMARK(BM_DxfWriteSolidHatchComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A solid hatch and a filled polyline, each a star of n corners drawn by one line, every side crossing most
+// of the others: their even-odd areas come in pieces in the square of n, and each is written as its outline
+// (n and about 4n corners).
+void BM_DxfWriteTangledFills(benchmark::State& state) {
+    const VzEngineCalls engine = LinkedEngine();
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE drawing = DrawingOnce(drawings, state.range(0), [&](HANDLE model) {
+        AddSolidHatch(model, CrossingStar(state.range(0), 0.0, 0.0, 100.0));
+        HANDLE pl = vzBlockAddPolyline(model, 0, 1, 1);
+        for (const CGePoint& p : CrossingStar(state.range(0), 300.0, 0.0, 100.0))
+            vzPlineAddVer(pl, nullptr, p.x, p.y);
+        vzPlineEnd(pl);
+    });
+    TimeExportToFile(state, engine, drawing, "vz_dxf_tangled_bench_");
+}
+BENCHMARK(BM_DxfWriteTangledFills)->Arg(4001)->Arg(16001)->Unit(benchmark::kMillisecond);
 
 // A drawing of n filled surfaces, every other one a quadrilateral (written as one SOLID) and the others
 // concave hexagons (an outline and the block of its SOLID pieces), written to a file (n and 4n surfaces).
@@ -121,5 +156,51 @@ void BM_DxfWriteFilledSurfaces(benchmark::State& state) {
     TimeExportToFile(state, engine, drawing, "vz_dxf_fill_bench_");
 }
 BENCHMARK(BM_DxfWriteFilledSurfaces)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// The drawing that `fill` makes of `count` items in its model space, made once per count (the same for
+// every run of the benchmark that asks for it).
+template <typename Fill>
+HANDLE DrawingOnce(int64_t count, Fill fill) {
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[count];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        fill(drawing, vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL), count);
+    }
+    return drawing;
+}
+
+// n polylines of seven straight sides, their vertices at heights of their own, written to a file as 3D
+// polylines (n and 4n polylines).
+void BM_DxfWrite3dPolylines(benchmark::State& state) {
+    HANDLE drawing = DrawingOnce(state.range(0), [](HANDLE, HANDLE model, int64_t n) {
+        for (int64_t i = 0; i < n; ++i) {
+            HANDLE pl = vzBlockAddPolyline(model, 0, 0, 0);
+            for (int k = 0; k < 8; ++k) {
+                HANDLE v = vzPlineAddVer2(pl, nullptr, static_cast<double>(i % 1000 * 12 + k),
+                                          static_cast<double>(i / 1000 * 12 + k % 2 * 5), 0.0, 0.0, 0.0);
+                vzPropPutFloat(v, vzapi::VZ_PROP_VER_Z, static_cast<double>((k * 7 + i) % 11));
+            }
+            vzPlineEnd(pl);
+        }
+    });
+    TimeExportToFile(state, LinkedEngine(), drawing, "vz_dxf_3d_bench_");
+}
+BENCHMARK(BM_DxfWrite3dPolylines)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// n lines in a dashed linetype, each at one of n / 4 linetype scales of its own, written to a file: a
+// linetype stretched for each scale, which four lines share (n and 4n lines).
+void BM_DxfWriteScaledLinetypes(benchmark::State& state) {
+    HANDLE drawing = DrawingOnce(state.range(0), [](HANDLE d, HANDLE model, int64_t n) {
+        HANDLE dashed = vzDrwAddLinetype(d, u"TIRETS", u"0.5,-0.25");
+        for (int64_t i = 0; i < n; ++i) {
+            HANDLE line = vzBlockAddLine(model, 0.0, static_cast<double>(i), 1.25, static_cast<double>(i) + 0.5);
+            vzPropPutHandle(line, vzapi::VZ_PROP_ENT_LINETYPE, dashed);
+            vzPropPutFloat(line, vzapi::VZ_PROP_ENT_LTSCALE, 0.01 + 0.001 * static_cast<double>(i % (n / 4)));
+        }
+    });
+    TimeExportToFile(state, LinkedEngine(), drawing, "vz_dxf_ltscale_bench_");
+}
+BENCHMARK(BM_DxfWriteScaledLinetypes)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_write_bench

@@ -6,13 +6,18 @@
 
 namespace dxf_bspline {
 
-// Most points drawn along one curve, and the highest degree drawn (the files' splines stay far below).
+// Most points drawn along one curve followed within its whole size, and the highest degree drawn (the
+// files' splines stay far below).
 constexpr size_t kMaxSamples = 4096;
 constexpr size_t kMaxDegree = 25;
-// How far the straight segments drawn along a curve may stray from it, as a share of the curve's size: half
-// a thousandth keeps it true to a pixel of a symbol shown two thousand pixels wide, with a few points for a
-// gentle span and none wasted on a straight one. Each span gets from 1 to kMaxSpanSteps segments.
+// How far the straight segments drawn along a curve may stray from it, as a share of the curve's size (or of
+// each span's): half a thousandth keeps it true to a pixel of a symbol shown two thousand pixels wide, with a
+// few points for a gentle span and none wasted on a straight one. Each span gets from 1 to kMaxSpanSteps
+// segments.
 constexpr double kFlatness = 5e-4;
+// The same for each span of its own size: two thousandths, about as close as the engine draws a Bezier
+// segment of its own, so that a long curve of many small spans does not take fifty points for each.
+constexpr double kSpanFlatness = 2e-3;
 constexpr size_t kMaxSpanSteps = 64;
 
 // Whether degree, knots and n control points make a curve: a degree from 1 to kMaxDegree below n, n + degree
@@ -22,6 +27,17 @@ bool Usable(size_t p, const std::vector<double>& knots, size_t n) {
     for (size_t i = 1; usable && i < knots.size(); ++i)
         usable = knots[i - 1] <= knots[i];
     return usable;
+}
+
+// The largest side of the box of the control points first .. last - 1.
+double BoxSize(const std::vector<DxfBSplinePoint>& controls, size_t first, size_t last) {
+    DxfBSplinePoint low = controls[first], high = controls[first];
+    for (size_t i = first; i < last; ++i)
+        for (size_t a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], controls[i][a]);
+            high[a] = std::max(high[a], controls[i][a]);
+        }
+    return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
 }
 
 // The blossom of the polynomial that the curve is on the span from knot s to knot s + 1, at the p values
@@ -46,7 +62,7 @@ DxfBSplinePoint Blossom(size_t p, size_t s, const std::vector<double>& knots,
 }  // namespace dxf_bspline
 
 bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
-                      const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out) {
+                      const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out, DxfCurveDetail detail) {
     using namespace dxf_bspline;
     const size_t n = controls.size();
     const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
@@ -61,19 +77,16 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
     // Segments of each span (knots[s] < knots[s + 1]) from the bound on a polynomial's deviation from its
     // chords: N segments stray at most p (p - 1) M / (8 N^2), M the largest second difference of the
     // span's control points. A rational curve gets the most in every span: weights bend it past that bound.
-    DxfBSplinePoint low = controls[0], high = controls[0];
-    for (const DxfBSplinePoint& c : controls)
-        for (size_t a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], c[a]);
-            high[a] = std::max(high[a], c[a]);
-        }
-    const double tolerance = kFlatness * std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    const bool eachSpan = detail == DxfCurveDetail::kEachSpan;
+    const double wholeTolerance = kFlatness * BoxSize(controls, 0, n);
     std::vector<size_t> steps(n, 0);  // by span index, 0 for an empty span
     size_t total = 0;
     for (size_t s = p; s < n; ++s) {
         if (!(knots[s] < knots[s + 1]))
             continue;
         size_t count = kMaxSpanSteps;
+        const double tolerance =
+            eachSpan ? std::min(wholeTolerance, kSpanFlatness * BoxSize(controls, s - p, s + 1)) : wholeTolerance;
         if (!weighted) {
             double m = 0.0;
             for (size_t i = s - p + 1; i < s; ++i) {
@@ -91,9 +104,10 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
         steps[s] = count;
         total += count;
     }
-    // Too many points for one curve: every span gets its share of the most.
-    const double share = total > kMaxSamples ? static_cast<double>(kMaxSamples) / static_cast<double>(total) : 1.0;
-    out.reserve(out.size() + std::min(total, kMaxSamples + n) + 1);
+    // Too many points for one curve followed within its whole size: every span gets its share of the most.
+    const double share =
+        !eachSpan && total > kMaxSamples ? static_cast<double>(kMaxSamples) / static_cast<double>(total) : 1.0;
+    out.reserve(out.size() + (eachSpan ? total : std::min(total, kMaxSamples + n)) + 1);
     std::vector<std::array<double, 4>> d(p + 1);  // x w, y w, z w, w
     auto at = [&](size_t span, double u) {
         for (size_t j = 0; j <= p; ++j) {

@@ -10,14 +10,21 @@
 
 using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 
+// How finely DxfBSplinePoints follows a curve: within half a thousandth of the whole curve's size (the
+// largest side of its control points' box), at most a few thousand points in all; or, besides, within two
+// thousandths of each span's own size (the largest side of the box of the control points that make it), at
+// most 64 segments a span, whatever the curve's length, so that a long curve keeps the detail of its least
+// span.
+enum class DxfCurveDetail { kWholeCurve, kEachSpan };
+
 // Appends to `out` points along the curve from its start (knot `degree`) to its end (knot n, n control
-// points), each span drawn with as few segments as keep within half a thousandth of the curve's size (the
-// largest side of its control points' box) of the curve, a rational curve with the most; at most a few
-// thousand points in all. `weights` is empty for a curve that is not rational. False, with nothing
+// points), each span drawn with as few segments as keep within the tolerance of `detail` of the curve, a
+// rational curve with the most. `weights` is empty for a curve that is not rational. False, with nothing
 // appended, when the values do not make a curve: a degree below 1 or above 25 or not below n, a knot count
 // other than n + degree + 1, knots that go down or leave no span, a weight that is not positive.
 bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
-                      const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out);
+                      const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out,
+                      DxfCurveDetail detail = DxfCurveDetail::kWholeCurve);
 
 // Appends to `out` the Bezier form of a curve that is not rational, over the same domain as DxfBSplinePoints:
 // degree + 1 control points for each span of non-zero length in order, the first and the last on the curve.

@@ -1,5 +1,7 @@
 #include "dxf_export_report.h"
 
+#include <algorithm>
+
 #include "foundation/object_id.h"
 
 namespace {
@@ -16,18 +18,66 @@ constexpr KindName kNames[] = {
     {u"définition d'attribut", u"définitions d'attributs"},
     {u"valeur d'attribut", u"valeurs d'attributs"},
     {u"remplissage (seul son contour est écrit)", u"remplissages (seuls leurs contours sont écrits)"},
+    {u"remplissage d'un contour qui se recoupe trop (seul son contour est écrit)",
+     u"remplissages de contours qui se recoupent trop (seuls leurs contours sont écrits)"},
     {u"hachure de motif inconnu (sans aucun trait)", u"hachures de motifs inconnus (sans aucun trait)"},
     {u"entité d'un autre type", u"entités d'autres types"},
 };
 static_assert(std::size(kNames) == static_cast<size_t>(DxfLeftOut::Count));
 
+// The line types a report names at most, and the length a name is cut to there: the host reads a short text.
+constexpr size_t kNamedLinetypes = 3;
+constexpr size_t kNameUnits = 24;
+
+void AppendItem(std::u16string& text, std::u16string_view item) {
+    text += text.empty() ? u"Non écrit dans le fichier DXF : " : u", ";
+    text += item;
+}
+
+std::u16string CountOf(uint64_t n, std::u16string_view one, std::u16string_view many) {
+    std::u16string item = UInt64ToText(n);
+    item += u' ';
+    item += n == 1 ? one : many;
+    return item;
+}
+
 }  // namespace
+
+void DxfExportReport::AddLinetypeWithoutShapes(std::u16string_view name) {
+    linetypesWithoutShapes_.emplace_back(name);
+}
+
+// "1 polyligne 3D (écrite à plat)", "2 types de ligne complexes (seuls leurs tirets sont écrits : ZIGZAG,
+// TRACKS)": a line type's shapes and texts are lost, but its dashes are kept; the first few are named.
+void DxfExportReport::AppendKeptInPart(std::u16string& text) const {
+    if (flatPolylines_ != 0)
+        AppendItem(text,
+                   CountOf(flatPolylines_, u"polyligne 3D (écrite à plat)", u"polylignes 3D (écrites à plat)"));
+    const size_t n = linetypesWithoutShapes_.size();
+    if (n == 0)
+        return;
+    std::u16string item = CountOf(n, u"type de ligne complexe (seuls ses tirets sont écrits : ",
+                                  u"types de ligne complexes (seuls leurs tirets sont écrits : ");
+    const size_t named = std::min(n, kNamedLinetypes);
+    for (size_t i = 0; i < named; ++i) {
+        if (i != 0)
+            item += i + 1 == n ? u" et " : u", ";
+        const std::u16string& name = linetypesWithoutShapes_[i];
+        item += name.size() <= kNameUnits ? name : name.substr(0, kNameUnits - 1) + u"…";
+    }
+    if (n > named) {
+        item += u" et ";
+        item += CountOf(n - named, u"autre", u"autres");
+    }
+    item += u')';
+    AppendItem(text, item);
+}
 
 bool DxfExportReport::Empty() const {
     for (uint64_t n : counts_)
         if (n != 0)
             return false;
-    return true;
+    return KeptInPartEmpty();
 }
 
 std::u16string DxfExportReport::Text() const {
@@ -40,6 +90,7 @@ std::u16string DxfExportReport::Text() const {
         text += u' ';
         text += counts_[i] == 1 ? kNames[i].one : kNames[i].many;
     }
+    AppendKeptInPart(text);
     if (!text.empty())
         text += u'.';
     return text;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // What an export could not put into the file, by kind, and the French text that tells the host: a
 // release 10 file has no record for some of what a drawing holds, and a drawing must never lose a part of
@@ -16,6 +18,7 @@ enum class DxfLeftOut : size_t {
     AttributeDefinition,  // a block's attribute definition
     AttributeValue,       // a value a block reference carries for one of its block's attributes
     Fill,                 // the fill of a wide polyline, written by its outline and widths
+    TangledFill,          // a fill of too many pieces for its outline (one that crosses itself over and over), written by that outline
     UnknownPattern,       // a pattern hatch without lines (a pattern name the engine does not know)
     Undrawn,              // an entity of another kind that gives exporters no geometry
     Count,
@@ -29,6 +32,18 @@ public:
     // "Non écrit dans le fichier DXF : 2 images, 1 ligne de construction." Empty when nothing was left out.
     std::u16string Text() const;
 
+    // What the file keeps only in part, told after the counts above.
+    // A polyline whose vertices lie at heights of their own, which the file holds flat (its widths, arcs or
+    // fitted curve need a 2D polyline).
+    void AddFlatPolyline() { ++flatPolylines_; }
+    // A line type whose shapes or texts the file cannot hold: its dashes alone are written.
+    void AddLinetypeWithoutShapes(std::u16string_view name);
+
 private:
+    bool KeptInPartEmpty() const { return flatPolylines_ == 0 && linetypesWithoutShapes_.empty(); }
+    void AppendKeptInPart(std::u16string& text) const;
+
     std::array<uint64_t, static_cast<size_t>(DxfLeftOut::Count)> counts_{};
+    uint64_t flatPolylines_ = 0;
+    std::vector<std::u16string> linetypesWithoutShapes_;
 };

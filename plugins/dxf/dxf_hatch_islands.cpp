@@ -1,6 +1,7 @@
 #include "dxf_hatch_islands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,8 @@ namespace dxf_hatch_islands {
 constexpr size_t kSamples = 16;
 // A point this close to a loop's edge lies on it (the distance at which the reader takes two points for one).
 constexpr double kOnEdge = 1e-7;
-// Ancestors a loop is tried against, both ways, before it takes the rest from one it lies strictly inside:
-// where loops cross, the few points tried of each may miss it on a level or two.
+// Ancestors a loop is tried against, both ways, before it takes the rest from one it lies inside: where
+// loops cross, the few points tried of each may miss it on a level or two.
 constexpr int kDirect = 8;
 
 enum class Side { kOutside, kInside, kUnknown };
@@ -141,28 +142,22 @@ std::vector<CGePoint> SamplePoints(const std::vector<CGePoint>& loop) {
 
 // How a loop lies against another, from its sample points: inside when those off the other loop's edges all
 // lie inside (and its box within the other's), outside when they all lie outside, unknown when they do not
-// agree (the loops cross), none is off the edges, or the box says otherwise. `strict`: no sample on an edge.
-struct Relation {
-    Side side = Side::kOutside;
-    bool strict = false;
-};
-
-Relation RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const LoopEdges& outer,
-                    const CGeLine& outerBox) {
-    bool in = false, out = false, edge = false;
+// agree (the loops cross), none is off the edges, or the box says otherwise.
+Side RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const LoopEdges& outer,
+                const CGeLine& outerBox) {
+    bool in = false, out = false;
     for (size_t k = 0; k < samples.size(); k += 2) {
         for (size_t m = k; m < k + 2; ++m) {
             const Side where = SideOfPoint(outer, samples[m]);
             in = in || where == Side::kInside;
             out = out || where == Side::kOutside;
-            edge = edge || where == Side::kUnknown;
         }
         if (in && out)
-            return {Side::kUnknown, false};
+            return Side::kUnknown;
     }
     if (in)
-        return BoxInside(box, outerBox) ? Relation{Side::kInside, !edge} : Relation{Side::kUnknown, false};
-    return out ? Relation{Side::kOutside, !edge} : Relation{Side::kUnknown, false};
+        return BoxInside(box, outerBox) ? Side::kInside : Side::kUnknown;
+    return out ? Side::kOutside : Side::kUnknown;
 }
 
 // The loops' boxes, when they nest in one another as a forest: any two either do not meet or one lies within
@@ -219,42 +214,135 @@ bool NestedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& l
     return true;
 }
 
-// The loops around each loop and whether it lies on an edge of or across another whose box meets its own,
-// trying every pair of loops whose boxes meet: for boxes that do not nest. The pairs are found in the order
-// of the boxes' left sides, each pair once, from the box that starts first across x.
-void DepthsOfAllPairs(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
-                      const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, std::vector<int>& depth,
-                      std::vector<bool>& known) {
-    auto apply = [&](size_t i, size_t j) {
-        const Relation r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
-        if (r.side == Side::kInside)
-            ++depth[i];
-        else if (r.side != Side::kOutside)
-            known[i] = false;
+// Boxes as points of four coordinates (x1, -x2, y1, -y2), in a tree that halves them by each coordinate in
+// turn: the boxes that hold a box, and those that meet it, are the points at or below a corner in every
+// coordinate (its own point, and (x2, -x1, y2, -y1)), found without looking at the boxes far from it.
+class BoxTree {
+public:
+    using Key = std::array<double, 4>;
+
+    // Boxes of no number meet none and are left out.
+    BoxTree(const std::vector<CGeLine>& boxes, const std::vector<size_t>& loops) {
+        for (const size_t i : loops) {
+            const Key key = KeyOf(boxes[i]);
+            if (std::all_of(key.begin(), key.end(), [](double v) { return !std::isnan(v); }))
+                items_.push_back({key, i});
+        }
+        nodes_.resize(4 * items_.size() + 1);
+        if (!items_.empty())
+            Build(1, 0, items_.size(), 0);
+    }
+
+    static Key KeyOf(const CGeLine& b) { return {b.x1, -b.x2, b.y1, -b.y2}; }
+    static Key MeetingCorner(const CGeLine& b) { return {b.x2, -b.x1, b.y2, -b.y1}; }
+
+    // Calls `visit(loop)` for each box at or below `corner` in every coordinate, until it returns false.
+    template <class Visit>
+    bool Below(const Key& corner, Visit&& visit) const {
+        return items_.empty() || Below(1, 0, items_.size(), corner, visit);
+    }
+
+private:
+    struct Item {
+        Key key;
+        size_t loop;
     };
-    std::vector<size_t> byLeft = valid;
-    // Boxes of no number meet none.
-    std::erase_if(byLeft, [&](size_t i) { return !(boxes[i].x1 <= boxes[i].x2); });
-    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return boxes[a].x1 < boxes[b].x1; });
-    for (size_t k = 0; k < byLeft.size(); ++k) {
-        const size_t i = byLeft[k];
-        for (size_t m = k + 1; m < byLeft.size() && boxes[byLeft[m]].x1 <= boxes[i].x2; ++m) {
-            const size_t j = byLeft[m];
-            if (!BoxesMeet(boxes[j], boxes[i]))
-                continue;
-            if (known[i])
-                apply(i, j);
-            if (known[j])
-                apply(j, i);
+    static constexpr size_t kLeaf = 8;
+
+    static bool AtOrBelow(const Key& key, const Key& corner) {
+        return key[0] <= corner[0] && key[1] <= corner[1] && key[2] <= corner[2] && key[3] <= corner[3];
+    }
+
+    // The lowest coordinates of the items from `from` to `to`, at `node`; their halves below it.
+    void Build(size_t node, size_t from, size_t to, int axis) {
+        Key low = items_[from].key;
+        for (size_t k = from + 1; k < to; ++k)
+            for (int c = 0; c < 4; ++c)
+                low[c] = std::min(low[c], items_[k].key[c]);
+        nodes_[node] = low;
+        if (to - from <= kLeaf)
+            return;
+        const size_t middle = from + (to - from) / 2;
+        std::nth_element(items_.begin() + static_cast<std::ptrdiff_t>(from),
+                         items_.begin() + static_cast<std::ptrdiff_t>(middle),
+                         items_.begin() + static_cast<std::ptrdiff_t>(to),
+                         [axis](const Item& a, const Item& b) { return a.key[axis] < b.key[axis]; });
+        Build(2 * node, from, middle, (axis + 1) % 4);
+        Build(2 * node + 1, middle, to, (axis + 1) % 4);
+    }
+
+    template <class Visit>
+    bool Below(size_t node, size_t from, size_t to, const Key& corner, Visit& visit) const {
+        if (!AtOrBelow(nodes_[node], corner))
+            return true;
+        if (to - from <= kLeaf) {
+            for (size_t k = from; k < to; ++k)
+                if (AtOrBelow(items_[k].key, corner) && !visit(items_[k].loop))
+                    return false;
+            return true;
+        }
+        const size_t middle = from + (to - from) / 2;
+        return Below(2 * node, from, middle, corner, visit) && Below(2 * node + 1, middle, to, corner, visit);
+    }
+
+    std::vector<Item> items_;
+    std::vector<Key> nodes_;
+};
+
+// The loops around each loop and whether it lies on an edge of or across another whose box meets its own:
+// for boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
+// that deep; any other is kept whatever the rest, and is not tried. Each of the others is tried, up to the
+// first loop it lies across or on, against the loops whose boxes hold one of its sample points (with the
+// edge distance and a margin for rounding): against any other, every sample lies outside.
+void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
+                          const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
+                          std::vector<int>& depth, std::vector<bool>& known) {
+    const BoxTree tree(boxes, valid);
+    std::vector<size_t> triedBy(boxes.size(), BoxForest::kNone);
+    for (const size_t i : valid) {
+        // The loop's own box is among those that hold it.
+        int holding = 0;
+        tree.Below(BoxTree::KeyOf(boxes[i]), [&](size_t) { return ++holding <= deepest; });
+        if (holding <= deepest)
+            continue;
+        auto tryAgainst = [&](size_t j) -> bool {
+            if (j == i || triedBy[j] == i)
+                return true;
+            triedBy[j] = i;
+            const Side r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
+            if (r == Side::kInside)
+                ++depth[i];
+            else if (r != Side::kOutside)
+                known[i] = false;
+            return known[i];
+        };
+        for (const CGePoint& p : samples[i]) {
+            const double margin = kOnEdge + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
+            if (!tree.Below({p.x + margin, margin - p.x, p.y + margin, margin - p.y}, tryAgainst))
+                break;
         }
     }
 }
 
+// Whether the loop's parent has a box equal to its own: only such a loop can lie inside a loop of its own
+// box's ancestors' (boxes nest, so the ancestors of equal boxes follow each other from the parent up).
+bool EqualBoxAbove(const std::vector<CGeLine>& boxes, const BoxForest& forest, size_t loop) {
+    const size_t p = forest.parent[loop];
+    if (p == BoxForest::kNone)
+        return false;
+    const CGeLine& a = boxes[loop];
+    const CGeLine& b = boxes[p];
+    return a.x1 == b.x1 && a.x2 == b.x2 && a.y1 == b.y1 && a.y2 == b.y2;
+}
+
 // The same for boxes nested as a forest, where only a loop's ancestors and descendants have boxes that meet
 // its own. Each loop is tried against its ancestors from its parent up, and each such ancestor against it,
-// until one that it lies strictly inside of while that one's points lie strictly outside it, and which lies
-// clear of every loop around it: the loop lies against those loops as that one does, and they lie outside
-// it.
+// until one that it lies inside of while that one lies outside it (points on each other's edges allowed, as
+// loops nested at a shared corner or side lie), and which lies clear of every loop around it: where loops
+// do not cross, the loop lies inside the loops that one lies in (one of its points lies inside that one,
+// and so inside them) and outside those that one lies outside of, and those loops, whose points lie
+// outside or on that one, lie outside it, but for a loop of the same box as that one, which may lie inside
+// it (so no loop of such a box is passed over).
 void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                     const std::vector<CGeLine>& boxes, const BoxForest& forest, std::vector<int>& depth,
                     std::vector<bool>& known) {
@@ -268,20 +356,20 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
         int steps = 0;
         while (a != BoxForest::kNone) {
             ++steps;
-            const Relation r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
+            const Side r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
             // The ancestor against this loop (inside it only where their boxes are equal).
-            const Relation back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
-            if (back.side == Side::kInside)
+            const Side back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
+            if (back == Side::kInside)
                 ++depth[a];
-            else if (back.side == Side::kUnknown)
+            else if (back == Side::kUnknown)
                 known[a] = false;
-            if (r.side == Side::kUnknown && clear[i]) {
+            if (r == Side::kUnknown && clear[i]) {
                 clear[i] = false;
                 across[i] = a;
             }
-            if (r.side == Side::kInside) {
+            if (r == Side::kInside) {
                 around[i] += clear[i] ? 1 : 0;
-                if (r.strict && back.side == Side::kOutside && back.strict && steps >= kDirect) {
+                if (back == Side::kOutside && steps >= kDirect && !EqualBoxAbove(boxes, forest, a)) {
                     // Up to the loop that one lies across, this loop lies as that one does.
                     around[i] += clear[i] ? around[a] : 0;
                     if (clear[a])
@@ -329,7 +417,7 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
     if (finite && NestedBoxes(boxes, valid, forest))
         DepthsInForest(edges, samples, boxes, forest, depth, known);
     else
-        DepthsOfAllPairs(edges, samples, boxes, valid, depth, known);
+        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, depth, known);
     for (const size_t i : valid)
         kept[i] = !known[i] || depth[i] < deepest;
     return kept;

@@ -20,6 +20,8 @@ constexpr double kLighter = 0.9;
 constexpr int kDeepest = 64;
 // Loops that stand apart are parted where the lighter side weighs at least this share of the whole.
 constexpr double kEvenEnough = 0.25;
+// What cutting loops may add, at the most, to the weight of all groups, in shares of the loops' own weight.
+constexpr double kExtraWeight = 2.0;
 
 double Coord(const CGePoint& p, int axis) { return axis == 0 ? p.x : p.y; }
 
@@ -103,80 +105,92 @@ CGePoint Crossing(CGePoint a, CGePoint b, int axis, double c) {
     return p;
 }
 
-// The parts of the loop in the strips between the lines at `cuts` (ascending) across `axis`, edges included:
-// strip s lies from cuts[s - 1] to cuts[s], the first and the last open on their outer side. Each part is the
-// loop closed along the strip's lines where it leaves it (as clipping it by each of the strip's two sides
-// gives it): a point in the strip has as many of the loop's sides around it as before, so that the even-odd
-// fills of the parts are the loop's own, strip by strip. One pass along the loop; a part with no area is left
-// empty.
-void ClipToStrips(const Loop& loop, int axis, const std::vector<double>& cuts, std::vector<Loop>& parts) {
-    const size_t strips = cuts.size() + 1;
-    parts.assign(strips, Loop{});
-    auto add = [&](size_t strip, const CGePoint& p) {
-        Loop& part = parts[strip];
-        if (part.empty() || part.back().x != p.x || part.back().y != p.y)
-            part.push_back(p);
-    };
-    // The cuts below a value, and those at it or below.
-    auto below = [&](double v) {
+// Strips across `axis` between the lines at `cuts` (ascending), edges included: strip s lies from cuts[s - 1]
+// to cuts[s], the first and the last open on their outer side.
+struct Strips {
+    int axis = 0;
+    std::vector<double> cuts;
+
+    size_t Count() const { return cuts.size() + 1; }
+    // The first and the last strip a value lies in (two on a cut): the cuts below it, and those at it or below.
+    size_t First(double v) const {
         return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
-    };
-    auto upTo = [&](double v) {
+    }
+    size_t Last(double v) const {
         return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
-    };
-    const size_t n = loop.size();
-    for (size_t i = 0; i < n; ++i) {
-        const CGePoint& a = loop[i];
-        const CGePoint& b = loop[i + 1 == n ? 0 : i + 1];
-        const double va = Coord(a, axis), vb = Coord(b, axis);
-        // The point lies in the strips from the one its value ends to the one it starts (two on a cut).
-        for (size_t strip = below(va), last = upTo(va); strip <= last; ++strip)
-            add(strip, a);
-        // The cuts strictly between the ends, in the edge's order: leaving one strip, entering the next.
-        if (va < vb) {
-            for (size_t j = upTo(va), end = below(vb); j < end; ++j) {
-                const CGePoint p = Crossing(a, b, axis, cuts[j]);
-                add(j, p);
-                add(j + 1, p);
-            }
-        } else if (vb < va) {
-            for (size_t j = below(va), end = upTo(vb); j > end; --j) {
-                const CGePoint p = Crossing(a, b, axis, cuts[j - 1]);
-                add(j, p);
-                add(j - 1, p);
+    }
+    // Calls `at(strip, point)` for each point the parts of the loop in the strips take, in the loop's order:
+    // each of its points in the strips it lies in, and where an edge crosses a cut, the crossing in the strip
+    // it leaves and in the one it enters.
+    template <class At>
+    void Walk(const Loop& loop, At&& at) const {
+        const size_t n = loop.size();
+        for (size_t i = 0; i < n; ++i) {
+            const CGePoint& a = loop[i];
+            const CGePoint& b = loop[i + 1 == n ? 0 : i + 1];
+            const double va = Coord(a, axis), vb = Coord(b, axis);
+            for (size_t strip = First(va), last = Last(va); strip <= last; ++strip)
+                at(strip, a);
+            if (va < vb) {
+                for (size_t j = Last(va), end = First(vb); j < end; ++j) {
+                    const CGePoint p = Crossing(a, b, axis, cuts[j]);
+                    at(j, p);
+                    at(j + 1, p);
+                }
+            } else if (vb < va) {
+                for (size_t j = First(va), end = Last(vb); j > end; --j) {
+                    const CGePoint p = Crossing(a, b, axis, cuts[j - 1]);
+                    at(j, p);
+                    at(j - 1, p);
+                }
             }
         }
     }
-    for (size_t strip = 0; strip < strips; ++strip) {
+};
+
+// The parts of the loop in the strips, each closed along the strip's lines where it leaves it (as clipping it
+// by each of the strip's two sides gives it): a point in the strip has as many of the loop's sides around it
+// as before, so that the even-odd fills of the parts are the loop's own, strip by strip. A part with no area
+// is left empty.
+void ClipToStrips(const Loop& loop, const Strips& strips, std::vector<Loop>& parts) {
+    parts.assign(strips.Count(), Loop{});
+    strips.Walk(loop, [&](size_t strip, const CGePoint& p) {
+        Loop& part = parts[strip];
+        if (part.empty() || part.back().x != p.x || part.back().y != p.y)
+            part.push_back(p);
+    });
+    for (size_t strip = 0; strip < parts.size(); ++strip) {
         Loop& part = parts[strip];
         while (part.size() > 1 && part.front().x == part.back().x && part.front().y == part.back().y)
             part.pop_back();
         // Along one of the strip's lines alone, or fewer than 3 points: no area.
         auto along = [&](size_t j) {
-            return std::all_of(part.begin(), part.end(), [&](const CGePoint& p) { return Coord(p, axis) == cuts[j]; });
+            return std::all_of(part.begin(), part.end(),
+                               [&](const CGePoint& p) { return Coord(p, strips.axis) == strips.cuts[j]; });
         };
-        if (part.size() < 3 || (strip > 0 && along(strip - 1)) || (strip + 1 < strips && along(strip)))
+        if (part.size() < 3 || (strip > 0 && along(strip - 1)) || (strip + 1 < parts.size() && along(strip)))
             part.clear();
     }
 }
 
-// Parts the loops in strips across `axis` between lines through their points, as many strips as leave each
-// about half what a hatch holds, each loop cut into its parts in the strips; false when their points lie all
-// on one line across that axis.
-bool PartInStrips(const Group& g, int axis, const DxfHatchLimits& limits, std::vector<Group>& strips) {
+// `count` strips across `axis` between lines through the loops' points, each with as many points; none (no
+// cut) when the points lie all on one line across that axis.
+Strips StripsOf(const Group& g, int axis, size_t count) {
+    Strips strips;
+    strips.axis = axis;
     std::vector<double> at;
     for (const Loop& loop : g)
         for (const CGePoint& p : loop)
             at.push_back(Coord(p, axis));
     if (at.empty())
-        return false;
+        return strips;
     const auto [lowest, highest] = std::minmax_element(at.begin(), at.end());
     const double low = *lowest, high = *highest;
     if (!(low < high))
-        return false;
+        return strips;
     // The values that part the points evenly, found by halving ranges of them.
-    const size_t count = std::clamp<size_t>(static_cast<size_t>(std::ceil(2.0 * Weight(g, limits))), 2, at.size());
-    std::vector<double> cuts;
+    count = std::clamp<size_t>(count, 2, at.size());
+    std::vector<double>& cuts = strips.cuts;
     const auto select = [&](auto&& self, size_t from, size_t to, size_t first, size_t last) -> void {
         if (first > last)
             return;
@@ -194,19 +208,39 @@ bool PartInStrips(const Group& g, int axis, const DxfHatchLimits& limits, std::v
     // A line on the group's edge would leave a strip empty.
     std::erase_if(cuts, [&](double c) { return !(c > low && c < high); });
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    if (cuts.empty())
+    if (cuts.empty() && low + (high - low) / 2.0 > low && low + (high - low) / 2.0 < high)
         cuts.push_back(low + (high - low) / 2.0);
-    if (!(cuts[0] > low && cuts[0] < high))
-        return false;
-    strips.assign(cuts.size() + 1, Group{});
+    return strips;
+}
+
+// What the parts of the loops in each strip would weigh, counted without making them: a loop reaches every
+// strip between the first and the last its points lie in.
+std::vector<double> StripWeights(const Group& g, const Strips& strips, const DxfHatchLimits& limits) {
+    std::vector<double> weights(strips.Count(), 0.0);
+    for (const Loop& loop : g) {
+        size_t first = strips.Count(), last = 0;
+        strips.Walk(loop, [&](size_t strip, const CGePoint&) {
+            weights[strip] += 1.0 / static_cast<double>(limits.points);
+            first = std::min(first, strip);
+            last = std::max(last, strip);
+        });
+        for (size_t strip = first; strip <= last && strip < strips.Count(); ++strip)
+            weights[strip] += 1.0 / static_cast<double>(limits.loops);
+    }
+    return weights;
+}
+
+// Parts the loops in the strips, each loop cut into its parts there.
+std::vector<Group> PartInStrips(const Group& g, const Strips& strips) {
+    std::vector<Group> out(strips.Count());
     std::vector<Loop> parts;
     for (const Loop& loop : g) {
-        ClipToStrips(loop, axis, cuts, parts);
+        ClipToStrips(loop, strips, parts);
         for (size_t s = 0; s < parts.size(); ++s)
             if (!parts[s].empty())
-                strips[s].push_back(std::move(parts[s]));
+                out[s].push_back(std::move(parts[s]));
     }
-    return true;
+    return out;
 }
 
 // The last resort for loops no line parts (they lie around one another, or cross one another everywhere):
@@ -259,7 +293,9 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
         out.push_back(std::move(current));
 }
 
-void Part(Group g, const DxfHatchLimits& limits, int depth, std::vector<Group>& out) {
+// `extra`: what cutting loops may still add to the weight of all groups, so that loops that cross one another
+// everywhere (each cut would cut them all) cost in line with what they hold.
+void Part(Group g, const DxfHatchLimits& limits, int depth, double& extra, std::vector<Group>& out) {
     if (Fits(g, limits)) {
         if (!g.empty())
             out.push_back(std::move(g));
@@ -270,20 +306,28 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, std::vector<Group>& 
         for (const int axis : axes) {
             Group below, above;
             if (PartAtGap(g, axis, limits, below, above)) {
-                Part(std::move(below), limits, depth + 1, out);
-                Part(std::move(above), limits, depth + 1, out);
+                Part(std::move(below), limits, depth + 1, extra, out);
+                Part(std::move(above), limits, depth + 1, extra, out);
                 return;
             }
         }
+        // As many strips as leave each about half what a hatch holds, else two, where loops wide against
+        // such strips would be cut into too many parts.
         const double whole = Weight(g, limits);
-        for (const int axis : axes) {
-            std::vector<Group> strips;
-            if (PartInStrips(g, axis, limits, strips) &&
-                std::all_of(strips.begin(), strips.end(),
-                            [&](const Group& strip) { return Weight(strip, limits) <= kLighter * whole; })) {
+        for (const size_t count : {static_cast<size_t>(std::ceil(2.0 * whole)), size_t{2}}) {
+            for (const int axis : axes) {
+                const Strips strips = StripsOf(g, axis, count);
+                if (strips.cuts.empty())
+                    continue;
+                const std::vector<double> weights = StripWeights(g, strips, limits);
+                const double added = std::accumulate(weights.begin(), weights.end(), 0.0) - whole;
+                if (added > extra || *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
+                    continue;
+                extra -= std::max(0.0, added);
+                std::vector<Group> parts = PartInStrips(g, strips);
                 Group().swap(g);
-                for (Group& strip : strips)
-                    Part(std::move(strip), limits, depth + 1, out);
+                for (Group& part : parts)
+                    Part(std::move(part), limits, depth + 1, extra, out);
                 return;
             }
         }
@@ -305,7 +349,8 @@ std::vector<std::vector<DxfHatchLoopPoints>> DxfHatchPieces(std::vector<DxfHatch
     for (Loop& loop : loops)
         std::erase_if(loop, [](const CGePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
     std::erase_if(loops, [](const Loop& loop) { return loop.empty(); });
-    Part(std::move(loops), limits, 0, out);
+    double extra = kExtraWeight * Weight(loops, limits) + 1.0;
+    Part(std::move(loops), limits, 0, extra, out);
     if (out.empty())
         out.emplace_back();
     return out;

@@ -247,9 +247,13 @@ void DxfImporter::ApplyEntityProperties(Handle entity, const CDxfEntity& r) {
         vz_.propPutHandle(entity, VZ_PROP_ENT_LAYER, layer);
     if (Handle ltype = EngineRecord(r.m_ltype))
         vz_.propPutHandle(entity, VZ_PROP_ENT_LINETYPE, ltype);
-    vz_.propPutFloat(entity, VZ_PROP_ENT_LTSCALE, r.m_ltScale);
+    // Readers stretch an entity's dashes by its own scale times the drawing's ($LTSCALE); the engine has the
+    // entity's alone.
+    vz_.propPutFloat(entity, VZ_PROP_ENT_LTSCALE, r.m_ltScale * reader_.m_header.m_ltScale);
+    // The fill takes the colour of the outline, whichever way the file gives it.
     if (r.m_trueColor >= 0) {
         vz_.propPutInt(entity, VZ_PROP_ENT_COLORT, r.m_trueColor);
+        vz_.propPutInt(entity, VZ_PROP_ENT_FCOLORT, r.m_trueColor);
     } else if (r.m_color == 0) {
         vz_.propPutBool(entity, VZ_PROP_ENT_COLORBYBLOCK, 1);
         vz_.propPutBool(entity, VZ_PROP_ENT_FCOLORBYBLOCK, 1);

@@ -85,7 +85,8 @@ std::vector<DxfPoint> SplineBezierSegments(const CDxfEntSpline& record);
 // Whether a spline's weights make it rational: its rational flag is set and some weight differs from 1.
 bool HasWeights(const CDxfEntSpline& record);
 
-// The curve a SPLINE defines, as points along it (each with its z), and whether it closes on itself. Knots that
+// The curve a SPLINE defines, as points along it (each with its z; each span followed within a share of its own
+// size, however many spans there are), and whether it closes on itself. Knots that
 // do not fit the control points give way to evenly spaced ones, clamped at the ends; a degree the control
 // points cannot carry is brought down to one they can; a spline of one control point is that point.
 struct DxfSplineCurve {

@@ -146,6 +146,7 @@ void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
     // A spline-fit polyline carries the points of its fitted curve beside its frame; the engine draws the curve
     // from the frame itself.
     if (is3d) {
+        SetZ(e, r.m_elevation);
         for (const CVertex& v : r.m_vertices)
             if (fit == 0 || !v.m_flagBits[2])
                 AddVertex(e, v.m_pos, v, 1.0, 0.0);
@@ -171,19 +172,14 @@ void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
         if (form == DxfSplineForm::kBSpline)
             form = BezierChainPoints(SplineBezierSegments(r), &points);
     }
-    if (form == DxfSplineForm::kBezier) {
-        // The engine draws its Bezier curve as one run of fewer than 64,000 points, up to 50 for each segment:
-        // a longer chain would be neither drawn nor saved, and comes in as the polyline along its curve. The
-        // engine's Bezier curve is never closed: a closed spline whose curve ends where it starts keeps its
-        // mark as the closed polyline along its curve.
-        constexpr size_t kMaxBezierSegments = 1200;
-        const bool tooLong = (points.size() - 1) / 3 > kMaxBezierSegments;
-        if (tooLong || r.m_flagBits[0]) {
-            const DxfSplineCurve curve = SplineCurve(r);
-            if (tooLong || curve.closed) {
-                ConvertSplineCurve(r, curve, block);
-                return;
-            }
+    // The engine's Bezier curve is never closed: a closed spline whose curve ends where it starts keeps its
+    // mark as the closed polyline along its curve. A chain of any length is the engine's own curve, which
+    // draws, measures and exports whole.
+    if (form == DxfSplineForm::kBezier && r.m_flagBits[0]) {
+        const DxfSplineCurve curve = SplineCurve(r);
+        if (curve.closed) {
+            ConvertSplineCurve(r, curve, block);
+            return;
         }
     }
     if (form == DxfSplineForm::kBSpline) {

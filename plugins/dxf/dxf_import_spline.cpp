@@ -73,9 +73,11 @@ DxfSplineCurve SplineCurve(const CDxfEntSpline& record) {
     // the file's degree where the points carry it; weights that are not all positive, to none.
     const int degree = std::clamp(record.m_degree, 1, static_cast<int>(std::min<size_t>(n - 1, 25)));
     const std::vector<double> uniform = DxfClampedUniformKnots(degree, n);
-    const bool made = DxfBSplinePoints(record.m_degree, record.m_knots, controls, weights, curve.points) ||
-                      DxfBSplinePoints(degree, uniform, controls, weights, curve.points) ||
-                      DxfBSplinePoints(degree, uniform, controls, {}, curve.points);
+    // Each span within a share of its own size: a long digitised contour keeps the detail of its least span.
+    constexpr DxfCurveDetail kDetail = DxfCurveDetail::kEachSpan;
+    const bool made = DxfBSplinePoints(record.m_degree, record.m_knots, controls, weights, curve.points, kDetail) ||
+                      DxfBSplinePoints(degree, uniform, controls, weights, curve.points, kDetail) ||
+                      DxfBSplinePoints(degree, uniform, controls, {}, curve.points, kDetail);
     if (!made)
         curve.points = controls;
     // A curve that ends where it starts is a closed one.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,15 @@ constexpr double kTwoPi = 6.283185307179586;
 // vertices and sequence ends lie between the engine's ids and the seed.
 constexpr uint64_t kHandleSeedGap = 1000000;
 constexpr int kEllipseSegments = 128;
+// The SOLID pieces a fill may take: so many per point of its boundary, and a few hundred more. Loops whose
+// sides do not cross take about one a point at most (a piece ends only where one of its two sides ends or
+// another starts between them: at a point), and each crossing of two sides adds two or three; four a point
+// thus holds every fill whose sides cross about as often as they have points, and bounds the file to a few
+// SOLIDs a boundary point where they cross over and over (a star drawn by one self-crossing line gives pieces
+// in the square of its points: 8 million for 4,001 points). Whatever its shape, a small fill (a star of a
+// dozen points) is written whole.
+constexpr size_t kFillPiecesPerPoint = 4;
+constexpr size_t kFillPiecesFree = 256;
 
 // Property ids of the radial and diametric dimensions (the engine's own numbers; the API header does not
 // name them).
@@ -110,6 +120,7 @@ public:
     void Run() {
         const DxfWholeEntities whole(vz_, drawing_);
         NameRecords();
+        NameScaledLinetypes();
         WriteHeader();
         WriteTables();
         WriteBlocks();
@@ -121,6 +132,13 @@ private:
     struct LinetypeInfo {
         std::string name;
         bool byLayer = false;
+        bool dashes = false;  // a pattern of dashes, which an entity's scale stretches
+    };
+    // A linetype at an entity's scale, written as a linetype of its own: release 10 has no entity scale.
+    struct ScaledLinetype {
+        void* linetype;
+        double scale;
+        std::string name;
     };
     struct StyleInfo {
         std::string name;
@@ -152,12 +170,17 @@ private:
     const LinetypeInfo& Linetype(void* linetype) {
         auto it = linetypes_.find(linetype);
         if (it == linetypes_.end()) {
-            LinetypeInfo info;
-            info.name = Str(linetype, VZ_PROP_TREC_NAME, DxfTextKind::Name);
-            info.byLayer = Bool(linetype, VZ_PROP_LTYPE_ISBYLAYER);
+            LinetypeInfo info = DescribeLinetype(linetype, Str(linetype, VZ_PROP_TREC_NAME, DxfTextKind::Name));
             it = linetypes_.emplace(linetype, std::move(info)).first;
         }
         return it->second;
+    }
+    LinetypeInfo DescribeLinetype(void* linetype, std::string name) {
+        LinetypeInfo info;
+        info.name = std::move(name);
+        info.byLayer = Bool(linetype, VZ_PROP_LTYPE_ISBYLAYER);
+        info.dashes = !Bool(linetype, VZ_PROP_LTYPE_SPECIAL) && vz_.propGetInt(linetype, VZ_PROP_LTYPE_NELEMS) > 0;
+        return info;
     }
     const StyleInfo& Style(void* style) {
         auto it = styles_.find(style);
@@ -208,14 +231,11 @@ private:
     // characters that turn into '_') would be taken for one record by the reading program: the later ones
     // get a suffix.
     void NameRecords() {
-        std::unordered_set<std::string> used;
         for (void* lt : Records(VZ_TABLE_LINETYPE)) {
-            LinetypeInfo info;
-            info.name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
-            info.byLayer = Bool(lt, VZ_PROP_LTYPE_ISBYLAYER);
-            linetypes_[lt] = std::move(info);
+            std::string name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), linetypeKeys_);
+            linetypes_[lt] = DescribeLinetype(lt, std::move(name));
         }
-        used.clear();
+        std::unordered_set<std::string> used;
         for (void* layer : Records(VZ_TABLE_LAYER))
             layers_[layer] = UniqueName(Str(layer, VZ_PROP_TREC_NAME, DxfTextKind::Layer), used);
         used.clear();
@@ -240,6 +260,55 @@ private:
         }
         for (const auto& [block, name] : anonymous)
             blocks_[block] = UniqueName(DrawableBlockName(name), blockKeys_, kDxfR10NameLength);
+    }
+
+    // ---- entity linetype scales ----
+
+    // The linetype whose dashes an entity stretches by its own scale (its own linetype, or its layer's when it
+    // follows the layer) and that scale; no linetype when the scale is 1 or the line has no dashes to stretch.
+    // An entity following its block reference's linetype is drawn in whatever linetype the reference has,
+    // unknown here: it keeps its scale unwritten.
+    std::pair<void*, double> ScaledPattern(void* e) {
+        const double scale = Float(e, VZ_PROP_ENT_LTSCALE);
+        if (scale == 1.0 || !(scale > 0.0) || !std::isfinite(scale))
+            return {nullptr, 1.0};
+        void* lt = vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE);
+        if (lt && Linetype(lt).byLayer)
+            lt = vz_.propGetHandle(vz_.propGetHandle(e, VZ_PROP_ENT_LAYER), VZ_PROP_LAYER_LINETYPE);
+        if (!lt || !Linetype(lt).dashes)
+            return {nullptr, 1.0};
+        return {lt, scale};
+    }
+
+    // Release 10 has no linetype scale of an entity's own (group 48): each linetype drawn at a scale other
+    // than 1 is written once more per scale, its dashes stretched by it, under its name followed by "_X" and
+    // the scale ("DASHED_X0.25", made unique), and the entities drawn so take that linetype, so that readers
+    // draw them as the drawing does. Named before the tables are written, as their records are.
+    void NameScaledLinetypes() {
+        for (void* block : BlocksWithEntities())
+            for (void* e = vz_.blockGetFirstEnt(block); e; e = vz_.blockGetNextEnt(block, e)) {
+                const auto key = ScaledPattern(e);
+                if (!key.first || scaledIndex_.count(key))
+                    continue;
+                const Way way = WayOfEntity(e, vz_.propGetInt(e, VZ_PROP_ENT_TYPE));
+                if (way == Way::Skipped || way == Way::LeftOut)
+                    continue;
+                std::string suffix = "_X";
+                AppendDxfReal(suffix, key.second, 6);
+                const std::string& base = Linetype(key.first).name;
+                const size_t limit = DxfTextLimit(DxfTextKind::Name);
+                const std::string head = base.substr(0, DxfTextHead(base, limit - suffix.size()));
+                scaledIndex_.emplace(key, scaledLinetypes_.size());
+                scaledLinetypes_.push_back({key.first, key.second, UniqueName(head + suffix, linetypeKeys_)});
+            }
+    }
+
+    // The name of the linetype written for the entity's scale; null when its own linetype serves.
+    const std::string* ScaledLinetypeName(void* e) {
+        if (scaledLinetypes_.empty())
+            return nullptr;
+        const auto it = scaledIndex_.find(ScaledPattern(e));
+        return it == scaledIndex_.end() ? nullptr : &scaledLinetypes_[it->second].name;
     }
 
     // Only ordinary blocks: the model space and the layouts are no blocks of the file. A paper space read
@@ -280,21 +349,14 @@ private:
 
         // The count written is the number of records that follow.
         const std::vector<void*> linetypes = Records(VZ_TABLE_LINETYPE);
-        OpenTable("LTYPE", linetypes.size());
-        for (void* lt : linetypes) {
-            out_.Text(0, "LTYPE");
-            out_.Text(2, Linetype(lt).name);
-            out_.Int(70, 0);
-            out_.Text(3, Str(lt, VZ_PROP_TREC_DESCR, DxfTextKind::Description));
-            out_.Int(72, 65);
-            const int n = vz_.propGetInt(lt, VZ_PROP_LTYPE_NELEMS);
-            out_.Int(73, n);
-            out_.Real(40, Float(lt, VZ_PROP_LTYPE_PATLEN));
-            for (int i = 0; i < n; ++i) {
-                vz_.propPutInt(lt, VZ_PROP_LTYPE_IELEM, i);
-                out_.Real(49, Float(lt, VZ_PROP_LTYPE_ELEM_LEN));
+        OpenTable("LTYPE", linetypes.size() + scaledLinetypes_.size());
+        for (void* lt : linetypes)
+            if (WriteLinetype(lt, Linetype(lt).name, 1.0)) {
+                const char16_t* name = vz_.propGetStr(lt, VZ_PROP_TREC_NAME);
+                report_.AddLinetypeWithoutShapes(name ? name : u"");
             }
-        }
+        for (const ScaledLinetype& scaled : scaledLinetypes_)
+            WriteLinetype(scaled.linetype, scaled.name, scaled.scale);
         out_.Text(0, "ENDTAB");
 
         const std::vector<void*> layers = Records(VZ_TABLE_LAYER);
@@ -333,6 +395,28 @@ private:
             out_.Text(0, "ENDTAB");
         }
         out_.Text(0, "ENDSEC");
+    }
+
+    // A LTYPE record of the linetype's dashes at its own scale times `factor`, under `name`; whether the
+    // linetype has elements that draw a shape or a text, which release 10 cannot hold (their dashes are kept).
+    bool WriteLinetype(void* lt, const std::string& name, double factor) {
+        out_.Text(0, "LTYPE");
+        out_.Text(2, name);
+        out_.Int(70, 0);
+        out_.Text(3, Str(lt, VZ_PROP_TREC_DESCR, DxfTextKind::Description));
+        out_.Int(72, 65);
+        const int n = vz_.propGetInt(lt, VZ_PROP_LTYPE_NELEMS);
+        out_.Int(73, n);
+        // The pattern length the engine gives is at the linetype's scale already, its elements are not.
+        out_.Real(40, Float(lt, VZ_PROP_LTYPE_PATLEN) * factor);
+        const double scale = Float(lt, VZ_PROP_LTYPE_SCALE) * factor;
+        bool shapes = false;
+        for (int i = 0; i < n; ++i) {
+            vz_.propPutInt(lt, VZ_PROP_LTYPE_IELEM, i);
+            out_.Real(49, Float(lt, VZ_PROP_LTYPE_ELEM_LEN) * scale);
+            shapes = shapes || Bool(lt, VZ_PROP_LTYPE_ELEM_COMPLEX);
+        }
+        return shapes;
     }
 
     void WriteBlocks() {
@@ -378,15 +462,20 @@ private:
     // places them: a hatch's block (named "*X" as release 10 files name them), a dimension's ("*D"), and the
     // block of any other entity that draws several chains ("*U").
     void WriteDrawnBlocks() {
+        for (void* block : BlocksWithEntities())
+            for (void* e = vz_.blockGetFirstEnt(block); e; e = vz_.blockGetNextEnt(block, e))
+                WriteDrawnBlock(e);
+    }
+
+    // The blocks whose entities the file gets: the ordinary blocks, then the model space.
+    std::vector<void*> BlocksWithEntities() {
         std::vector<void*> blocks;
         for (void* block : Records(VZ_TABLE_BLOCK))
             if (IsWrittenBlock(block))
                 blocks.push_back(block);
         if (void* model = vz_.propGetHandle(drawing_, VZ_PROP_DRW_BLOCK_MODEL))
             blocks.push_back(model);
-        for (void* block : blocks)
-            for (void* e = vz_.blockGetFirstEnt(block); e; e = vz_.blockGetNextEnt(block, e))
-                WriteDrawnBlock(e);
+        return blocks;
     }
 
     // How the entity goes into the file. A polyline fitted to a curve goes in as the curve the engine draws:
@@ -410,6 +499,12 @@ private:
                 CloseAnonymousBlock();
             } else if (std::string block = WriteFillBlock(e, hatch.fill); !block.empty()) {
                 drawnBlocks_[e] = std::move(block);
+            } else if (tangledFills_.count(e)) {
+                // A fill of too many pieces: its boundary, as the file's hatch block draws it.
+                drawnBlocks_[e] = OpenAnonymousBlock("*X");
+                for (const std::vector<CGePoint>& loop : hatch.fill)
+                    WriteChain(e, DxfChain{loop, true}, false);
+                CloseAnonymousBlock();
             }
             return;
         }
@@ -432,11 +527,19 @@ private:
     // The area the loops enclose (by the even-odd rule, as views fill a hatch's loops and a filled outline) as
     // SOLID pieces in an anonymous block of their own, named "*X" as release 10 files name the blocks of
     // hatches, on the entity's layer, in its linetype and in its colour or `color`; the block's name, empty
-    // when the area has no piece.
+    // when the area has no piece. An area of more pieces than its boundary is given (`kFillPiecesPerPoint`
+    // a point and `kFillPiecesFree`) is not written: the entity is listed among the tangled fills.
     std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops, int color = kEntityColor) {
         if (loops.empty())
             return {};
-        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops);
+        size_t points = 0;
+        for (const std::vector<CGePoint>& loop : loops)
+            points += loop.size();
+        bool tooMany = false;
+        const size_t limit = kFillPiecesPerPoint * points + kFillPiecesFree;
+        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops, limit, tooMany);
+        if (tooMany)
+            tangledFills_.insert(e);
         if (pieces.empty())
             return {};
         std::string name = OpenAnonymousBlock("*X");
@@ -712,7 +815,9 @@ private:
         const std::string& layer = LayerName(vz_.propGetHandle(e, VZ_PROP_ENT_LAYER));
         out_.Text(8, layer);
         const LinetypeInfo& lt = Linetype(vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE));
-        if (!lt.byLayer)
+        if (const std::string* scaled = ScaledLinetypeName(e))
+            out_.Text(6, *scaled);
+        else if (!lt.byLayer)
             out_.Text(6, lt.name);
         if (color == kEntityColor)
             color = EntityColor(e);
@@ -752,12 +857,14 @@ private:
         out_.Text(8, layer);
     }
 
-    void PolylineHead(double z, bool closed) {
+    // The groups of a POLYLINE after its header: a 2D polyline (its linetype generated along the whole
+    // outline), or a 3D one (flag 8).
+    void PolylineHead(double z, bool closed, bool threeD = false) {
         out_.Text(66, "1");
         out_.Text(10, "0.0");
         out_.Text(20, "0.0");
         out_.Real(30, z);
-        out_.Int(70, closed ? 129 : 128);
+        out_.Int(70, (threeD ? 8 : 128) | (closed ? 1 : 0));
     }
 
     void WriteEntity(void* e) {
@@ -786,10 +893,16 @@ private:
             WriteDrawnInsert(e, fill->second, false);
         if (!users)
             return;
+        // A fill of more pieces than the file is given for the entity's outline: the entity keeps its
+        // outline only.
+        if (tangledFills_.count(e))
+            report_.Add(DxfLeftOut::TangledFill);
         // A fill the file cannot hold as SOLID pieces (that of a wide polyline, whose widths the file holds):
         // the entity keeps its outline only.
-        if (fill == fillBlocks_.end() && ShowsFill(e, type) && !IsSolidShape(e, type))
+        else if (fill == fillBlocks_.end() && ShowsFill(e, type) && !IsSolidShape(e, type))
             report_.Add(DxfLeftOut::Fill);
+        if (type == VZ_ENT_POLYLINE && HeightsOf(e) == Heights::Lost)
+            report_.AddFlatPolyline();
         // Nor does the file hold the attribute values a reference carries.
         if (type == VZ_ENT_BLOCKREF)
             for (void* a = vz_.blkRefGetFirstAtt(e); a; a = vz_.blkRefGetNextAtt(e, a))
@@ -808,6 +921,23 @@ private:
         if (!WritesFill(e, type) || IsSolidShape(e, type))
             return false;
         return type != VZ_ENT_POLYLINE || !HasWidths(e);
+    }
+
+    // How a polyline's heights go into the file: its vertices all at its elevation (a 2D polyline holds it,
+    // and readers give its vertices that height), at heights of their own along straight sides without
+    // widths (a 3D polyline holds them), or at heights of their own on a shape that only a 2D polyline holds
+    // (widths, arcs, a fitted curve): written flat.
+    enum class Heights { Level, Kept, Lost };
+    Heights HeightsOf(void* e) {
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        bool heights = false;
+        bool flatShape = vz_.propGetInt(e, VZ_PROP_PLINE_FIT) != 0 || Float(e, VZ_PROP_PLINE_W) != 0.0;
+        for (void* v = vz_.plineGetFirstVer(e); v && !(heights && flatShape); v = vz_.plineGetNextVer(e, v)) {
+            heights = heights || Float(v, VZ_PROP_VER_Z) != z;
+            flatShape = flatShape || Float(v, VZ_PROP_VER_BULGE) != 0.0 || Float(v, VZ_PROP_VER_WSTA) != 0.0 ||
+                        Float(v, VZ_PROP_VER_WEND) != 0.0;
+        }
+        return !heights ? Heights::Level : flatShape ? Heights::Lost : Heights::Kept;
     }
 
     bool HasWidths(void* e) {
@@ -981,8 +1111,9 @@ private:
     void WritePolyline(void* e) {
         if (vz_.propGetInt(e, VZ_PROP_PLINE_NVERS) < 2)
             return;
+        const bool threeD = HeightsOf(e) == Heights::Kept;
         const std::string& layer = EntityHeader(e, "POLYLINE");
-        PolylineHead(Float(e, VZ_PROP_ENT_Z), Bool(e, VZ_PROP_PLINE_CLOSED));
+        PolylineHead(Float(e, VZ_PROP_ENT_Z), Bool(e, VZ_PROP_PLINE_CLOSED), threeD);
         for (void* v = vz_.plineGetFirstVer(e); v; v = vz_.plineGetNextVer(e, v)) {
             out_.Text(0, "VERTEX");
             NextHandle();
@@ -990,6 +1121,10 @@ private:
             out_.Real(10, Float(v, VZ_PROP_VER_X));
             out_.Real(20, Float(v, VZ_PROP_VER_Y));
             out_.Real(30, Float(v, VZ_PROP_VER_Z));
+            if (threeD) {
+                out_.Int(70, 32);  // a vertex of a 3D polyline: it has neither widths nor bulge
+                continue;
+            }
             const double startWidth = Float(v, VZ_PROP_VER_WSTA);
             const double endWidth = Float(v, VZ_PROP_VER_WEND);
             const double bulge = Float(v, VZ_PROP_VER_BULGE);
@@ -1149,9 +1284,13 @@ private:
     std::unordered_set<std::string> blockKeys_;             // the file's block names, as NameKey gives them
     std::unordered_map<void*, std::string> drawnBlocks_;    // the entities placed through blocks of their own
     std::unordered_map<void*, std::string> fillBlocks_;     // the blocks of the fills written beside outlines
+    std::unordered_set<void*> tangledFills_;                // the entities whose fills were of too many pieces
     std::unordered_map<char, int> anonymousNumbers_;        // last number given after each prefix
     std::unordered_map<void*, std::string> layers_;
     std::unordered_map<void*, LinetypeInfo> linetypes_;
+    std::unordered_set<std::string> linetypeKeys_;           // the file's linetype names, as NameKey gives them
+    std::vector<ScaledLinetype> scaledLinetypes_;            // in the order the entities first need them
+    std::map<std::pair<void*, double>, size_t> scaledIndex_;  // each one's place there
     std::unordered_map<void*, StyleInfo> styles_;
     std::unordered_map<void*, std::string> blocks_;
 };

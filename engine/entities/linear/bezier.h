@@ -13,6 +13,7 @@
 
 class CUndoPlineVer;
 class VzDrawBuffer;
+class VzFitSink;
 struct TransformLink;
 struct VzUndoVertexData;
 
@@ -82,8 +83,6 @@ public:
     static constexpr uint32_t kClosedBit = 0x1;
     // Geometry record: six doubles per vertex (x, y, in length, in angle, out length, out angle).
     static constexpr size_t kGeomVertexSize = 6 * sizeof(double);
-    // Vertex points written into the shared point buffer at most; later vertices are dropped.
-    static constexpr size_t kSharedVertexLimit = 64000;
     // Steps per segment of the extents and of the interior pick.
     static constexpr int32_t kExtentsSteps = 30;
     static constexpr int32_t kInteriorPickSteps = 10;
@@ -108,9 +107,10 @@ public:
     VzDbEntity* CopyToBlock(VzDbBlock* block) const override;
     void ResolveRefs(const VzDbEntity* source, VzDrawing* target) override { (void)source, (void)target; }
     // The curve's points as one run (flags 0 open, 1 closed, 7 or 15 closed and filled), mapped through the
-    // buffer's chain; nothing when the buffer has no room for all of them.
+    // buffer's chain; the buffer grows to take a curve longer than its capacity (nothing when it cannot:
+    // unallocated, or its runs all taken).
     void Draw(VzDrawBuffer& buffer) override;
-    // Length, area, orientation and extents from the curve drawn with 30 steps per segment; clears the
+    // Length, area, orientation and extents of the whole curve made with 30 steps per segment; clears the
     // changed flag.
     void Update() override;
     // The curve inside the box; with interior, a click inside a closed curve (as the selection settings
@@ -175,12 +175,11 @@ public:
     void SetClosed(bool closed);
 
     // ---- points ----
-    // Writes the curve's points into the library's shared point buffer (GeState().SharedPointBuffer, its
-    // SharedPointCount set too) and returns their number: every vertex point and the interior points of
-    // the curved segments, with the step count of BezierStepCount for the chain, requested count and
-    // units per pixel. A segment whose points would not fit is drawn straight; vertices beyond
-    // kSharedVertexLimit points are dropped. No closing segment is generated.
-    size_t ComputePoints(const TransformLink* chain, int32_t requested, double unitsPerPixel) const;
+    // Begins the sink and writes the curve's points into it: every vertex point and the interior points of
+    // the curved segments (each numbered with the vertex its segment starts at), with the step count of
+    // BezierStepCount for the chain, requested count and units per pixel. No closing segment is generated.
+    // Every point of a curve of any length is written to a sink that is not the shared one.
+    void ComputePoints(VzFitSink& sink, const TransformLink* chain, int32_t requested, double unitsPerPixel) const;
 
     // ---- reading ----
     bool IsClosed() const { return (closedFlags_ & kClosedBit) != 0; }

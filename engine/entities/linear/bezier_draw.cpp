@@ -1,5 +1,7 @@
 // Points, drawing, extents and measures, picking and grips of the Bezier curve: the view's hot path. The
-// points go into the geometry library's shared point buffer; nothing here allocates.
+// points of a curve of any length are made whole: measured as they come for the extents, kept in the curve
+// state's scratch lists for drawing and picking, so that nothing here allocates once the longest curve has
+// been drawn.
 #include <algorithm>
 #include <cmath>
 
@@ -10,10 +12,9 @@
 #include "database/selection_settings.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/polyline_fit.h"
-#include "foundation/geometry/curve_fit.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
-#include "foundation/geometry/geom_state.h"
+#include "foundation/geometry/polygon_list.h"
 
 namespace {
 
@@ -33,16 +34,14 @@ uint8_t RunFlags(const VzDbBezier& curve) {
 
 // ---- points ----
 
-size_t VzDbBezier::ComputePoints(const TransformLink* chain, int32_t requested, double unitsPerPixel) const {
-    GeLibraryState& ge = GeState();
+void VzDbBezier::ComputePoints(VzFitSink& sink, const TransformLink* chain, int32_t requested,
+                               double unitsPerPixel) const {
     const VzDrawing* drawing = GetDrawing();
     const int32_t resolution = drawing ? drawing->units.splineResolution : kDefaultCurveResolution;
-    size_t count = 0;
-    for (const VzBezVertex* v = FirstVertex(); v; v = v->Next()) {
-        // The vertex points are bounded too: a curve of more vertices than the buffer holds is cut short.
-        if (count >= kSharedVertexLimit)
-            break;
-        ge.SharedPointBuffer[count++] = v->Point();
+    sink.Begin();
+    int32_t index = 0;
+    for (const VzBezVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
+        sink.Add(v->Point(), index);
         const VzBezVertex* w = v->Next();
         if (!w || !(v->HasOut() || w->HasIn()))
             continue;  // the end, or a straight segment
@@ -55,29 +54,21 @@ size_t VzDbBezier::ComputePoints(const TransformLink* chain, int32_t requested, 
             control[n++] = w->InHandlePoint();
         control[n++] = w->Point();
         const int32_t steps = BezierStepCount(n, control, chain, requested, unitsPerPixel, resolution);
-        // A segment that would not fit adds nothing and is drawn straight.
-        if (n == 4)
-            CubicBezierToBuffer(control[0], control[1], control[2], control[3], steps, count);
-        else
-            QuadBezierToBuffer(control[0], control[1], control[2], steps, count);
+        sink.AddBezierInterior(control, n, steps, index);
     }
-    ge.SharedPointCount = count;
-    return count;
 }
 
 // ---- drawing ----
 
 void VzDbBezier::Draw(VzDrawBuffer& buffer) {
-    // A curve of more points than the buffer has room for is drawn cut short, as a polyline's vertex list
-    // is, rather than not at all: its points stop where the shared point buffer stops, at the buffer's own
-    // capacity, so that a long curve would otherwise always be refused whole.
-    const uint64_t room = buffer.pointCount < buffer.pointCapacity ? buffer.pointCapacity - buffer.pointCount - 1 : 0;
-    const size_t n = static_cast<size_t>(
-        std::min<uint64_t>(ComputePoints(buffer.chain, buffer.segmentCount, buffer.scale), room));
-    if (n < 2)
+    VzFitSink sink = CurveState().ScratchSink();
+    ComputePoints(sink, buffer.chain, buffer.segmentCount, buffer.scale);
+    const size_t n = sink.Count();
+    // The curve is one run, whatever its length: the buffer grows to take it.
+    if (n < 2 || !buffer.GrowFor(n))
         return;
     const uint64_t first = buffer.pointCount;
-    if (!buffer.AddPoints(GeState().SharedPointBuffer, n, RunFlags(*this)))
+    if (!buffer.AddPoints(sink.Points(), n, RunFlags(*this)))
         return;
     // The points are in drawing units; the buffer holds what the view shows.
     if (buffer.chain)
@@ -89,11 +80,11 @@ void VzDbBezier::Draw(VzDrawBuffer& buffer) {
 
 void VzDbBezier::Update() {
     flags &= ~kEntChanged;
-    VzDrawBuffer& work = CurveState().WorkBuffer();
-    work.segmentCount = kExtentsSteps;
-    Draw(work);
-    length_ = work.Length();
-    area_ = work.Area();
+    // Measured as the points come, none of them kept: the whole curve, whatever its length.
+    VzFitMeasure measure;
+    VzFitSink sink(measure);
+    ComputePoints(sink, nullptr, kExtentsSteps, 0.0);
+    measure.Result(IsClosed(), length_, area_);
 
     // Orientation of the vertex polygon (the points only, not the curve), neighbours taken cyclically.
     double sum = 0.0;
@@ -108,9 +99,8 @@ void VzDbBezier::Update() {
     }
     clockwise_ = sum > 0.0 ? 1 : 0;
 
-    CGeLine box;
-    work.GetExtents(box);
-    SetExtents(box);
+    // A curve that draws nothing (fewer than two points) has no extents.
+    SetExtents(measure.count >= 2 ? measure.box : CGeLine{});
 }
 
 // ---- picking ----
@@ -124,7 +114,7 @@ bool VzDbBezier::HitTest(const CGeLine& pick, int crossing, int interior) {
         return true;
     if (!extents.BoxOverlaps(pick))
         return false;
-    VzDrawBuffer& work = CurveState().WorkBuffer();
+    VzFitSink sink = CurveState().ScratchSink();
 
     // A click inside a closed curve, as the selection settings allow.
     bool drawn = false;
@@ -132,23 +122,19 @@ bool VzDbBezier::HitTest(const CGeLine& pick, int crossing, int interior) {
     const CGePoint centre = Midpoint(pick.Start(), pick.End());
     if (interior && IsClosed() && sel.pickInPolygon && PointStrictlyInsideBox(extents, centre) &&
         (!sel.pickInFilledPolygon || (flags & kEntFilled))) {
-        work.segmentCount = kInteriorPickSteps;
-        Draw(work);
-        drawn = work.runCount > 0;
-        if (work.ContainsPoint(centre, false, false) == kDrawBufferInside)
+        ComputePoints(sink, nullptr, kInteriorPickSteps, 0.0);
+        drawn = sink.Count() >= 2;
+        if (drawn && PointInPolygon(sink.Points(), sink.Count(), centre) == 1)
             return true;
     }
     if (!crossing)
         return false;
     if (!drawn) {
         // Drawn as the view shows it: by the size on screen when the view's scale is known.
-        CurveState().WorkBuffer();  // empties `work` again
         const double pixel = CurveState().HitPixelSize;
-        work.segmentCount = pixel > 0.0 ? -1 : 0;
-        work.scale = pixel > 0.0 ? pixel : 0.0;
-        Draw(work);
+        ComputePoints(sink, nullptr, pixel > 0.0 ? -1 : 0, pixel > 0.0 ? pixel : 0.0);
     }
-    return work.CrossesBox(pick);
+    return sink.Count() >= 2 && BoxCrossesPointChain(pick, sink.Points(), sink.Count(), IsClosed());
 }
 
 // ---- grips ----

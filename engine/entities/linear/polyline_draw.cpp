@@ -35,6 +35,10 @@ uint8_t PlainRunFlags(const VzDbPolyline& pl) {
 
 bool IsArcKind(int32_t kind) { return kind == kFitBulge || kind == kFitRound; }
 
+// The most points one piece of a fit (an arc, a span) writes at once: a shared point buffer filled to within
+// this of its capacity may have refused the piece that came next.
+constexpr size_t kSharedSlack = 1024;
+
 }  // namespace
 
 // ---- drawing ----
@@ -62,8 +66,17 @@ void VzDbPolyline::Draw(VzDrawBuffer& buffer) {
             }
         }
     }
-    if (!wide)
-        buffer.AddPoints(sink.Points(), n, PlainRunFlags(*this));
+    if (!wide) {
+        // The shared point buffer may have stopped short of a curve longer than it holds: such a curve is
+        // made again without a limit and the draw buffer grows to take it.
+        VzFitSink whole = CurveState().ScratchSink();
+        if (n + kSharedSlack >= GeLibraryState::kSharedPointCapacity) {
+            RunFit(VzFitRequest{buffer.chain, buffer.segmentCount, buffer.scale}, whole, buffer.viewBox);
+            sink = whole;
+            buffer.GrowFor(sink.Count());
+        }
+        buffer.AddPoints(sink.Points(), sink.Count(), PlainRunFlags(*this));
+    }
     // The fit works in drawing units; the buffer holds what the view shows.
     if (buffer.chain)
         for (uint64_t i = firstNew; i < buffer.pointCount; ++i)

@@ -40,6 +40,8 @@ void VzCurveState::Reset() {
     HitPixelSize = 0.0;
     OldBreakCount = 0;
     workBuffer.reset();
+    std::vector<CGePoint>().swap(scratchPoints);
+    std::vector<int32_t>().swap(scratchVertexNumbers);
 }
 
 bool IsKnownFitKind(int32_t kind) {

@@ -177,9 +177,15 @@ struct VzCurveState {
     int32_t OldBreakCount = 0;
     // The shared working draw buffer (extents, hit tests, inside tests), allocated on first use.
     std::unique_ptr<VzDrawBuffer> workBuffer;
+    // The points of a curve longer than the shared point buffer holds, while it is drawn or picked: kept
+    // from one use to the next, so that drawing allocates only for a curve longer than any before it.
+    std::vector<CGePoint> scratchPoints;
+    std::vector<int32_t> scratchVertexNumbers;
 
     // The working buffer, allocated with the default capacities on first use and emptied.
     VzDrawBuffer& WorkBuffer();
+    // A growing sink on the scratch vectors (one user at a time).
+    VzFitSink ScratchSink() { return VzFitSink(scratchPoints, scratchVertexNumbers); }
     void Reset();
 };
 VzCurveState& CurveState();

@@ -80,6 +80,18 @@ void VzDrawBuffer::ClearHeader() {
         w = 0;
 }
 
+bool VzDrawBuffer::GrowFor(uint64_t n) {
+    if (pointCapacity == 0 || n == 0 || runCount >= runCapacity || pointCount > pointCapacity)
+        return false;
+    // AddPoints takes a run only while it stays below the capacity.
+    if (n < pointCapacity - pointCount)
+        return true;
+    const uint64_t capacity = std::max(2 * pointCapacity, pointCount + n + 1);
+    points.resize(capacity + kSparePoints);
+    pointCapacity = capacity;
+    return true;
+}
+
 // ---- filling ----
 
 bool VzDrawBuffer::HasRoomFor(uint64_t n) const {

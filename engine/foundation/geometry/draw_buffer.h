@@ -50,7 +50,8 @@ enum : int {
 // Display geometry as runs of points: an entity's draw operation writes its outline into one, the view
 // paints, hit-tests and snaps from it, hatching takes its closed runs as boundaries. The points of run k
 // follow those of run k - 1 without gaps. Buffers are allocated once with fixed capacities and reused
-// through Reset: the adding operations never grow them, they drop or cut what does not fit, silently.
+// through Reset: the adding operations never grow them, they drop or cut what does not fit, silently. An
+// entity whose one run may be longer than any capacity (a long Bezier curve) makes room first (GrowFor).
 //
 // The fields are public because the view's painters walk the runs directly; code that changes the counts
 // keeps the sum of the run lengths equal to the point count. The reading operations still stop at the
@@ -80,6 +81,11 @@ public:
     void Free();
     // Every header word to 0, the arrays released.
     void ClearHeader();
+
+    // Makes room for one more run of n points, growing the point array (at least doubling it, what it holds
+    // kept) when the capacity is short of it. False, with nothing changed, for an unallocated buffer, one
+    // whose run capacity is reached, or n of 0.
+    bool GrowFor(uint64_t n);
 
     // ---- filling (false when refused; nothing is written beyond the capacities) ----
     // A one-point run, flag 0.

@@ -44,12 +44,15 @@ struct Crossing {
 
 class Sweep {
 public:
-    explicit Sweep(std::vector<Side> sides)
+    Sweep(std::vector<Side> sides, size_t limit)
         : sides_(std::move(sides)),
+          limit_(limit),
           slots_(sides_.size()),
           places_(sides_.size()),
           order_(Before{this}),
           slotOf_(sides_.size(), kNone) {}
+
+    bool TooMany() const { return tooMany_; }
 
     std::vector<CGeTrapezoid> Run() {
         std::vector<uint32_t> byBottom(sides_.size()), byTop(sides_.size());
@@ -58,7 +61,7 @@ public:
         std::sort(byBottom.begin(), byBottom.end(), [&](uint32_t a, uint32_t b) { return sides_[a].y0 < sides_[b].y0; });
         std::sort(byTop.begin(), byTop.end(), [&](uint32_t a, uint32_t b) { return sides_[a].y1 < sides_[b].y1; });
         size_t nextStart = 0, nextEnd = 0;
-        while (nextEnd < byTop.size()) {
+        while (nextEnd < byTop.size() && !tooMany_) {
             // The next height where sides end or start; crossings below it (or at it) come first.
             double y = sides_[byTop[nextEnd]].y1;
             if (nextStart < byBottom.size())
@@ -76,6 +79,8 @@ public:
                 Insert(byBottom[nextStart]);
             Settle();
         }
+        if (tooMany_)
+            return {};
         // Every side has ended: every trapezoid is closed. Those of no height or no width are dropped.
         std::erase_if(out_, [](const CGeTrapezoid& t) {
             return !(t.top > t.bottom) || !(t.bottomRight - t.bottomLeft + t.topRight - t.topLeft > 0.0);
@@ -199,6 +204,10 @@ private:
         if (s.trapezoid != kNone && (s.left != s.side || s.right != right))
             Close(slot);
         if (s.trapezoid == kNone && right != kNone) {
+            if (out_.size() >= limit_) {
+                tooMany_ = true;
+                return;
+            }
             const double x0 = XAt(sides_[s.side], y_), x1 = XAt(sides_[right], y_);
             s.trapezoid = static_cast<uint32_t>(out_.size());
             s.left = s.side;
@@ -266,6 +275,8 @@ private:
     }
 
     std::vector<Side> sides_;
+    size_t limit_;  // of the trapezoids opened
+    bool tooMany_ = false;
     double y_ = 0.0;  // the sweep's height
     std::vector<Slot> slots_;
     std::vector<Order::iterator> places_;  // of each slot in the order
@@ -282,6 +293,12 @@ private:
 }  // namespace
 
 std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops) {
+    bool tooMany = false;
+    return EvenOddTrapezoids(loops, SIZE_MAX, tooMany);
+}
+
+std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops, size_t limit, bool& tooMany) {
+    tooMany = false;
     std::vector<Side> sides;
     for (const std::vector<CGePoint>& loop : loops) {
         for (const CGePoint& p : loop)
@@ -299,5 +316,8 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
     }
     if (sides.size() < 2 || sides.size() >= UINT32_MAX)
         return {};
-    return Sweep(std::move(sides)).Run();
+    Sweep sweep(std::move(sides), limit);
+    std::vector<CGeTrapezoid> pieces = sweep.Run();
+    tooMany = sweep.TooMany();
+    return pieces;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -26,3 +27,7 @@ struct CGeTrapezoid {
 // last-to-first side; loops of fewer than 3 points and horizontal sides add nothing. Sides that cross are
 // split where they cross. A coordinate that is not finite makes the result empty.
 std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops);
+// The same, unless the area takes more than `limit` trapezoids: then none, and `tooMany` is set. Loops whose
+// sides cross each other over and over (a star drawn by one self-crossing line) give pieces that grow with
+// the square of their points; the sweep stops at the limit, so that its time grows with the limit too.
+std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops, size_t limit, bool& tooMany);

@@ -13,9 +13,9 @@
 #include "engine/foundation/text_test_python.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/mline.h"
+#include "entities/linear/polyline_fit.h"
 #include "entities/linear/vertex.h"
 #include "foundation/geometry/draw_buffer.h"
-#include "foundation/geometry/geom_state.h"
 
 namespace draw_mline_bezier_test {
 
@@ -108,8 +108,10 @@ protected:
     // The curve's drawn points at the step count against de Casteljau's from the clicked points.
     static void ExpectBezierCurve(const VzDbBezier* b, const Points& clicked) {
         constexpr int kSteps = 12;
-        const size_t n = b->ComputePoints(nullptr, kSteps, 0.0);
-        const Points drawn(GeState().SharedPointBuffer, GeState().SharedPointBuffer + n);
+        Points drawn;
+        std::vector<int32_t> vertexNumbers;
+        VzFitSink sink(drawn, vertexNumbers);
+        b->ComputePoints(sink, nullptr, kSteps, 0.0);
         ExpectPoints(drawn, ExpectedBezierPoints(clicked, kSteps), 1e-9);
     }
     void ClickAll(const Points& points) {

@@ -1,7 +1,8 @@
 // Filled areas through DXF round trips, as a user who exchanges drawings sees them: solid hatches, SOLID
 // records and the entities a drawing shows filled keep their filled area in the file (measured with shapely
 // on what ezdxf reads), however many times the drawing travels, without the drawing growing from one trip
-// to the next; the export's report has no fill to name. A hatch whose pattern draws nothing is named.
+// to the next; the export's report has no fill to name. A hatch whose pattern draws nothing is named, and so
+// is a fill of an outline that crosses itself over and over, written as that outline.
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "dxf_fill_measure.h"
 #include "dxf_fixture.h"
+#include "engine/foundation/geometry/crossing_star.h"
 #include "test_paths.h"
 
 namespace dxf_fill_roundtrip_test {
@@ -237,6 +239,103 @@ TEST_F(DxfFillRoundTripTest, FillsKeepTheirColour) {
         EXPECT_EQ(solid[kType], "SOLID");
         EXPECT_EQ(solid[kColor], color);
     }
+}
+
+// A fill whose outline crosses itself over and over, a star of 4,001 corners drawn by one line (each corner
+// joined to the one nearly opposite, so that its even-odd area comes in 8 million pieces), is written as its
+// outline and named, a solid hatch and a filled polyline alike; the file stays the size of the outline.
+// Fills that cross themselves less (a pentagram, a bow tie) keep their fill, measured by shapely.
+TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
+    auto star = [](int corners, double cx, double radius) { return CrossingStar(corners, cx, 0.0, radius); };
+    auto hatch = [&](const std::vector<CGePoint>& points) {
+        HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        if (!h)
+            return h;
+        vzHatchBoundStart(h);
+        for (const CGePoint& p : points)
+            EXPECT_TRUE(vzHatchBoundPoint(h, p.x, p.y));
+        vzHatchBoundEndLoop(h);
+        vzHatchBoundEnd(h);
+        return h;
+    };
+    auto polyline = [&](const std::vector<CGePoint>& points) {
+        vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
+        for (const CGePoint& p : points)
+            vzPlineAddVer(nullptr, nullptr, p.x, p.y);
+        HANDLE pl = vzBlockAddPolyline(model, 0, 1, 0);
+        if (pl)
+            vzPropPutBool(pl, VZ_PROP_ENT_FILLED, 1);
+        return pl;
+    };
+    // The outline each entity has in the file: its own polyline, or the one polyline of the block it places.
+    auto outline = [&](const std::vector<Row>& rows, HANDLE e) {
+        Row own = Find(RowsOf(rows, "ENT", "*MODEL"), "ENT", kHandle, IdOf(e));
+        if (!own.empty() && own[kType] == "INSERT") {
+            const std::vector<Row> inBlock = RowsOf(rows, "ENT", own[kOwn]);
+            EXPECT_EQ(inBlock.size(), 1u);
+            own = inBlock.empty() ? Row{} : inBlock[0];
+        }
+        return own;
+    };
+    constexpr int kCorners = 4001;
+    HANDLE tangled[2] = {hatch(star(kCorners, 0.0, 100.0)), polyline(star(kCorners, 300.0, 100.0))};
+    ASSERT_TRUE(tangled[0] && tangled[1]);
+    vzEntErase(tangled[1], 1);
+    for (int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        if (count == 2)
+            vzEntErase(tangled[1], 0);
+        // The size first: the pieces of such a fill would make a file of gigabytes.
+        const fs::path path = Save();
+        ASSERT_EQ(saved, 1);
+        ASSERT_LT(fs::file_size(path), 2'000'000u);
+        const std::vector<Row> rows = ReadWithEzdxf(path);
+        ASSERT_FALSE(rows.empty());
+        const Row audit = Find(rows, "AUDIT", 0, "AUDIT");
+        EXPECT_EQ(audit.size() > 1 ? audit[1] : "?", "0");
+        EXPECT_EQ(Report(), count == 1 ? u"Non écrit dans le fichier DXF : 1 remplissage d'un contour qui se recoupe "
+                                         u"trop (seul son contour est écrit)."
+                                       : u"Non écrit dans le fichier DXF : 2 remplissages de contours qui se "
+                                         u"recoupent trop (seuls leurs contours sont écrits).");
+        for (const Row& r : rows)
+            EXPECT_FALSE(r.size() > kType && r[0] == "ENT" && r[kType] == "SOLID") << r[1];
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(k);
+            const Row line = outline(rows, tangled[k]);
+            ASSERT_GT(line.size(), size_t{kOwn + 2});
+            EXPECT_EQ(line[kType], "POLYLINE");
+            EXPECT_EQ(line[kOwn + 1], "1");                          // closed
+            EXPECT_EQ(line[kOwn + 2], std::to_string(kCorners));  // every corner
+        }
+    }
+    vzEntErase(tangled[0], 1);
+    vzEntErase(tangled[1], 1);
+
+    // R = 10: the pentagram's five tips, the ten triangles from its centre less the pentagon between them.
+    const double inner = 10.0 * std::cos(0.4 * std::numbers::pi) / std::cos(0.2 * std::numbers::pi);
+    const double tips = 50.0 * inner * std::sin(0.2 * std::numbers::pi) - 2.5 * inner * inner * std::sin(0.4 * std::numbers::pi);
+    const std::vector<CGePoint> bowTie = {{0, 30}, {10, 40}, {10, 30}, {0, 40}};
+    const struct {
+        const char* what;
+        HANDLE entity;
+        double area;
+    } kept[] = {
+        {"pentagram hatch", hatch(star(5, 0.0, 10.0)), tips},
+        {"pentagram polyline", polyline(star(5, 30.0, 10.0)), tips},
+        {"bow tie hatch", hatch(bowTie), 50.0},
+    };
+    double expected = 0.0;
+    for (const auto& c : kept) {
+        ASSERT_NE(c.entity, nullptr) << c.what;
+        expected += c.area;
+    }
+    const fs::path path = Save();
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(Report(), u"");
+    const FillAreas m = MeasureFills({path});
+    ASSERT_EQ(m.fileAreas.size(), 1u);
+    EXPECT_NEAR(m.fileAreas[0], expected, 1e-6 * expected);
+    EXPECT_EQ(m.fileFills[0], 3);
 }
 
 // The real files' SOLIDs (all in blocks here: arrows, marks) and solid hatches: after one round trip the

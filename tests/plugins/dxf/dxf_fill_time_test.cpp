@@ -1,10 +1,12 @@
-// The time the export takes to write the filled area of a solid hatch, against the length of its boundary.
+// The time the export takes to write the filled area of a solid hatch, against the length of its boundary,
+// and the size of the file, when the boundary crosses itself over and over too.
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "dxf_fixture.h"
+#include "engine/foundation/geometry/crossing_star.h"
 
 namespace dxf_fill_time_test {
 
@@ -23,6 +25,18 @@ protected:
         for (int i = 0; i + 1 < points; ++i)
             ASSERT_TRUE(vzHatchBoundPoint(h, i, i % 2 ? 100 + i * 1e-3 : 0));
         ASSERT_TRUE(vzHatchBoundPoint(h, points, -50));
+        vzHatchBoundEndLoop(h);
+        vzHatchBoundEnd(h);
+    }
+    // A solid hatch of a star of `corners` (odd) drawn by one line, every side crossing most of the others.
+    void StarHatch(int corners) {
+        ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
+        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+        ASSERT_NE(h, nullptr);
+        vzHatchBoundStart(h);
+        for (const CGePoint& p : CrossingStar(corners, 0.0, 0.0, 100.0))
+            ASSERT_TRUE(vzHatchBoundPoint(h, p.x, p.y));
         vzHatchBoundEndLoop(h);
         vzHatchBoundEnd(h);
     }
@@ -53,6 +67,30 @@ TEST_F(DxfFillTimeTest, LongSolidHatchBoundariesAreWrittenInLinearTime) {
     EXPECT_EQ(solids[0], size_t{kSmall / 2});
     EXPECT_EQ(solids[1], size_t{kLarge / 2});
     EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " points, " << seconds[1]
+                                            << " s for " << kLarge;
+}
+
+// A star drawn by one line, whose even-odd area comes in pieces in the square of its corners (8 million, 1.88
+// GB of SOLIDs in 24 s, for 4,001 corners), is written as its outline: four times the corners take well under
+// eight times as long and make a file about four times the size, by the best of a few runs made side by side.
+TEST_F(DxfFillTimeTest, TangledFillsAreWrittenInLinearTime) {
+    constexpr int kSmall = 1001;
+    constexpr int kLarge = 4 * kSmall - 3;
+    using Clock = std::chrono::steady_clock;
+    double seconds[2] = {1e9, 1e9};
+    uintmax_t bytes[2] = {0, 0};
+    for (int run = 0; run < 5; ++run)
+        for (int size = 0; size < 2; ++size) {
+            StarHatch(size == 0 ? kSmall : kLarge);
+            const auto start = Clock::now();
+            const fs::path path = Save();
+            seconds[size] = std::min(seconds[size], std::chrono::duration<double>(Clock::now() - start).count());
+            ASSERT_EQ(saved, 1);
+            bytes[size] = fs::file_size(path);
+        }
+    EXPECT_LT(bytes[0], 250'000u);
+    EXPECT_LT(bytes[1], 5 * bytes[0]);
+    EXPECT_LT(seconds[1], 8.0 * seconds[0]) << seconds[0] << " s for " << kSmall << " corners, " << seconds[1]
                                             << " s for " << kLarge;
 }
 

@@ -1,7 +1,8 @@
 // Which boundary loops of a hatch of the outer or ignore island style the import keeps, against a plain
 // reference that tries every loop against every other (the way the import did it before it found the loops'
 // nesting through their boxes): both must give the same answer on loops that nest deep, stand side by side,
-// are concave with boxes that nest where the loops do not, touch, cross, repeat or are degenerate.
+// are concave with boxes that nest where the loops do not, touch (nested deep at shared sides and corners,
+// or about a shared corner), cross, repeat or are degenerate.
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,89 @@ Loops RandomForest(unsigned seed) {
     return loops;
 }
 
+// Loops nested deep that never cross but often touch: each fills a box (a rectangle, a "C", a diamond, a
+// polygon) and holds one or two smaller boxes within the part of it that the loop surely holds (all of a
+// rectangle, the back of a "C", a square in the middle of the others), each box touching that part's sides
+// or not, two of them side by side sharing a side or apart; up to `most` loops, none smaller than 1.
+void TouchingNest(std::mt19937& random, double x1, double y1, double x2, double y2, int level, size_t most, Loops& loops) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    if (loops.size() >= most)
+        return;
+    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, r = std::min(x2 - x1, y2 - y1) / 2.0;
+    const int kind = static_cast<int>(unit(random) * 5.0);
+    if (kind <= 1) {
+        loops.push_back(Rect(x1, y1, x2, y2));
+    } else if (kind == 2) {
+        loops.push_back(Notched(x1, y1, x2, y2));
+        x2 = x1 + (x2 - x1) / 3.0;
+    } else {
+        const int sides = kind == 3 ? 4 : 5 + static_cast<int>(unit(random) * 40.0);
+        loops.push_back(Polygon(cx, cy, r, sides));
+        const double half = r * std::cos(3.14159265358979323846 / sides) / std::sqrt(2.0);
+        x1 = cx - half, x2 = cx + half, y1 = cy - half, y2 = cy + half;
+    }
+    // Loops much smaller would lie within the distance at which a point is on an edge of each other.
+    if (level == 0 || std::min(x2 - x1, y2 - y1) < 1.0)
+        return;
+    auto inset = [&](double size) { return unit(random) < 0.5 ? 0.0 : 0.1 * size * unit(random); };
+    const double w = x2 - x1, h = y2 - y1;
+    x1 += inset(w), x2 -= inset(w), y1 += inset(h), y2 -= inset(h);
+    if (unit(random) < 0.85) {
+        TouchingNest(random, x1, y1, x2, y2, level - 1, most, loops);
+    } else {
+        const double split = x1 + (x2 - x1) * (0.3 + 0.4 * unit(random));
+        const double gap = unit(random) < 0.5 ? 0.0 : 0.05 * (x2 - x1);
+        TouchingNest(random, x1, y1, split, y2, level - 1, most, loops);
+        TouchingNest(random, split + gap, y1, x2, y2, level - 1, most, loops);
+    }
+}
+
+Loops RandomTouchingNest(unsigned seed) {
+    std::mt19937 random(seed);
+    Loops loops;
+    TouchingNest(random, 0, 0, 1000, 1000, 12 + static_cast<int>(seed % 30), 300, loops);
+    std::shuffle(loops.begin(), loops.end(), random);
+    return loops;
+}
+
+// Squares nested at a shared corner: their boxes nest, though no square lies strictly inside another. In
+// order from the largest, or shuffled (`seed` not 0).
+Loops CornerSquares(int count, unsigned seed) {
+    Loops loops;
+    for (int k = count; k >= 1; --k)
+        loops.push_back(Rect(0, 0, k, k));
+    if (seed != 0)
+        std::shuffle(loops.begin(), loops.end(), std::mt19937(seed));
+    return loops;
+}
+
+// `count` thin horizontal strips across as many vertical ones, with an outline around them all or not.
+Loops CrossingStrips(int count, bool outline) {
+    Loops loops;
+    const double side = 4.0 * count;
+    if (outline)
+        loops.push_back(Rect(-1, -1, side + 1, side + 1));
+    for (int k = 0; k < count; ++k) {
+        loops.push_back(Rect(0, 4.0 * k, side, 4.0 * k + 1.0));
+        loops.push_back(Rect(4.0 * k + 0.5, 0, 4.0 * k + 1.5, side));
+    }
+    return loops;
+}
+
+// `count` thin triangles about a shared corner, each turned from the one before, side by side; with an
+// outline around them or not.
+Loops Fan(int count, bool outline) {
+    Loops loops;
+    if (outline)
+        loops.push_back(Rect(-1001, -1001, 1001, 1001));
+    const double turn = 2.0 * 3.14159265358979323846 / count;
+    for (int k = 0; k < count; ++k) {
+        const double a = turn * k, b = a + 0.5 * turn;
+        loops.push_back({{0, 0}, {1000.0 * std::cos(a), 1000.0 * std::sin(a)}, {1000.0 * std::cos(b), 1000.0 * std::sin(b)}});
+    }
+    return loops;
+}
+
 struct NestCase {
     std::string what;
     Loops loops;
@@ -310,10 +394,18 @@ std::vector<NestCase> HardCases() {
         }
         cases.push_back(c);
     }
+    cases.push_back({"squares nested at a shared corner", CornerSquares(300, 0)});
+    cases.push_back({"squares nested at a shared corner, shuffled", CornerSquares(300, 7)});
+    cases.push_back({"thin strips that cross", CrossingStrips(150, false)});
+    cases.push_back({"thin strips that cross, in an outline", CrossingStrips(150, true)});
+    cases.push_back({"a fan of thin triangles", Fan(400, false)});
+    cases.push_back({"a fan of thin triangles, in an outline", Fan(400, true)});
     for (unsigned seed = 1; seed <= 10; ++seed)
         cases.push_back({"random nest " + std::to_string(seed), RandomNest(seed, 60 + 5 * static_cast<int>(seed))});
     for (unsigned seed = 1; seed <= 80; ++seed)
         cases.push_back({"random tree " + std::to_string(seed), RandomForest(seed)});
+    for (unsigned seed = 1; seed <= 40; ++seed)
+        cases.push_back({"random touching nest " + std::to_string(seed), RandomTouchingNest(seed)});
     return cases;
 }
 

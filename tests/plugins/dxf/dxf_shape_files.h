@@ -29,6 +29,9 @@ enum class IslandLayout {
     Nested,      // each loop inside the one before: polygons of 16 sides about one centre, 1 apart
     SideBySide,  // one outline around a grid of squares, each with a smaller polygon inside
     LongOutline,  // one round outline of four times as many points as loops around a grid of squares
+    CornerSquares,   // squares nested at their shared lower left corner, the largest first
+    CrossingStrips,  // thin horizontal strips, then as many thin vertical ones across them
+    Fan,             // thin triangles side by side about a shared corner
 };
 
 // The text of a drawing of one solid hatch of island style `style` (0 normal, 1 outer, 2 ignore) with `count`
@@ -79,6 +82,26 @@ inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout
     if (layout == IslandLayout::Nested) {
         for (int64_t k = 0; k < count; ++k)
             polygon(0.0, 0.0, static_cast<double>(count - k));
+    } else if (layout == IslandLayout::CornerSquares) {
+        for (int64_t k = 0; k < count; ++k)
+            square(0.0, 0.0, static_cast<double>(count - k), static_cast<double>(count - k));
+    } else if (layout == IslandLayout::CrossingStrips) {
+        const double side = 4.0 * static_cast<double>(count / 2);
+        for (int64_t k = 0; k < count; ++k) {
+            const double at = 4.0 * static_cast<double>(k / 2);
+            if (k % 2 == 0)
+                square(0.0, at, side, at + 1.0);
+            else
+                square(at + 0.5, 0.0, at + 1.5, side);
+        }
+    } else if (layout == IslandLayout::Fan) {
+        const double turn = 2.0 * 3.14159265358979323846 / static_cast<double>(count);
+        for (int64_t k = 0; k < count; ++k) {
+            const double a = turn * static_cast<double>(k), b = a + 0.5 * turn;
+            const double xy[6] = {0.0, 0.0, 1000.0 * std::cos(a), 1000.0 * std::sin(a), 1000.0 * std::cos(b),
+                                  1000.0 * std::sin(b)};
+            loop(xy, 3);
+        }
     } else if (layout == IslandLayout::LongOutline) {
         const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));
         polygon(0.0, 0.0, 10.0 * static_cast<double>(side), 4 * count);

@@ -1,16 +1,17 @@
 // The import of one large shape takes a time that grows with the shape, not with its square: a hatch of many
-// boundary loops in the island styles that leave inner loops out, nested deep, side by side or inside an
-// outline of many points, a hatch of more loops or points than one engine hatch holds, and a long bulged
-// polyline in a tilted plane. Files of four times the size take well under ten times as long, by the best of
-// a few loads made side by side (a cost of every loop against every other takes sixteen times).
+// boundary loops in the island styles that leave inner loops out, nested deep (apart or at a shared corner),
+// side by side, inside an outline of many points, crossing each other or about a shared corner, a hatch of
+// more loops or points than one engine hatch holds, and a long bulged polyline in a tilted plane. Files of
+// four times the size take well under ten times as long, by the best of a few loads made side by side (a
+// cost of every loop against every other takes sixteen times).
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dxf_fixture.h"
-#include "dxf_hatch_pieces.h"
 #include "dxf_hatch_loop_files.h"
+#include "dxf_hatch_pieces.h"
 #include "dxf_shape_files.h"
 #include "support/cpu_time.h"
 
@@ -41,21 +42,28 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
     using dxf_shape_files::IslandLayout;
     constexpr int kSmall = 2000;
     constexpr int kLarge = 4 * kSmall;
-    for (IslandLayout layout : {IslandLayout::Nested, IslandLayout::SideBySide, IslandLayout::LongOutline}) {
+    for (IslandLayout layout : {IslandLayout::Nested, IslandLayout::SideBySide, IslandLayout::LongOutline,
+                                IslandLayout::CornerSquares, IslandLayout::CrossingStrips, IslandLayout::Fan}) {
         for (int style : {1, 2}) {
-            const char* kinds[] = {"nested", "side by side", "in a long outline"};
+            const char* kinds[] = {"nested",  "side by side", "in a long outline", "nested at a shared corner",
+                                   "crossing", "in a fan"};
             const std::string what = std::string(kinds[static_cast<int>(layout)]) + ", style " + std::to_string(style);
             SCOPED_TRACE(what);
             const std::array<double, 2> best =
                 BestLoads(IslandHatchText(kSmall, style, layout), IslandHatchText(kLarge, style, layout));
-            // Nested: the outermost loop, and the first island in the outer style; side by side: the outline
-            // and the polygon beside it, with the squares in the outer style; in a long outline: the outline,
-            // with the squares in the outer style. Past what one hatch holds, they come in as several
-            // hatches, cut where they must be.
+            // Nested, at a shared corner or not: the outermost loop, and the first island in the outer style;
+            // side by side: the outline and the polygon beside it, with the squares in the outer style; in a
+            // long outline: the outline, with the squares in the outer style; crossing strips and a fan, which
+            // lie in no other loop: all. Past what one hatch holds, they come in as several hatches, cut where
+            // they must be.
             const int cells = (kLarge - 1) / 2;
-            const int loops = layout == IslandLayout::Nested       ? (style == 1 ? 2 : 1)
-                              : layout == IslandLayout::SideBySide ? (style == 1 ? kLarge - cells : 2)
-                                                                   : (style == 1 ? kLarge : 1);
+            int loops = kLarge;
+            if (layout == IslandLayout::Nested || layout == IslandLayout::CornerSquares)
+                loops = style == 1 ? 2 : 1;
+            else if (layout == IslandLayout::SideBySide)
+                loops = style == 1 ? kLarge - cells : 2;
+            else if (layout == IslandLayout::LongOutline)
+                loops = style == 1 ? kLarge : 1;
             int held = 0;
             for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
                 held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);

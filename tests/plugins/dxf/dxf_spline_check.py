@@ -20,6 +20,20 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
             when there are none; closed: 1 when the spline is marked closed and its curve ends where it
             starts, else 0; closedexport: 1 when the export's entity is marked closed, else 0
         VTX handle x y z        each vertex of that entity
+    dxf_spline_check.py spans ORIGINAL EXPORT DRAWN
+                                                for each SPLINE of the original, its curve span by span:
+        SPANS handle drawn saved length drawnlength savedlength
+            drawn and saved: the farthest that the points in DRAWN (rows 'handle x y') and the export's entity of
+            that handle (read with ezdxf's tag reader) lie from the curve, and the curve from their chain, seen from above,
+            each distance as a share of the size of the span it is nearest to (the largest side of the box of
+            the curve over that span), inf when there is nothing; length: the curve's length; drawnlength and
+            savedlength: those of the two chains
+    dxf_spline_check.py chain CONTROLS EXPORT HANDLE DRAWN
+        SPANS chain drawn saved length drawnlength savedlength xmin ymin xmax ymax
+            the same for the cubic Bezier chain of CONTROLS (rows 'x y': 3k + 1 points) against the entity of
+            that handle in EXPORT and every point of DRAWN, with the box of the curve
+    dxf_spline_check.py bumps FILE COUNT        writes a release 2000 file of one planar cubic SPLINE, a chain of
+                                                COUNT Bezier segments, each a bump 3 wide and 1.5 high
     dxf_spline_check.py bezier FILE             for each case of FILE (rows 'CASE name', 'KNOTS k...', 'CTRL x y
                                                 z' and 'AT u x y z', tab-separated: a cubic B-spline and points
                                                 said to be on it at u):
@@ -156,6 +170,143 @@ def exported_chains(path, handles, closed=None):
             elif code in (10, 20, 30, 11, 21, 31):
                 entity['at'][10 + code % 10][code // 10 - 1] = float(value)
     return chains, kinds
+
+
+def span_curve(controls, knots, degree, weights):
+    """scipy's B-spline of the curve in homogeneous coordinates, its knots and degree (evenly spaced clamped
+    knots, and a degree the points can carry, when the file's do not fit), and the spans of non-zero length."""
+    controls = np.asarray(controls, dtype=float)
+    n = len(controls)
+    if len(knots) != n + degree + 1:
+        degree = max(1, min(degree, n - 1))
+        knots = clamped_knots(degree, n)
+    weights = np.asarray(weights, dtype=float) if len(weights) == n else np.ones(n)
+    homogeneous = np.column_stack([controls * weights[:, None], weights])
+    curve = BSpline(np.array(knots, dtype=float), homogeneous, degree, extrapolate=False)
+    starts = [s for s in range(degree, n) if knots[s] < knots[s + 1]]
+    a = np.array([knots[s] for s in starts])
+    b = np.array([knots[s + 1] for s in starts])
+    return curve, a, b, np.nextafter(knots[n], -math.inf)
+
+
+def span_samples(controls, knots, degree, weights, per_span=32):
+    """Points of a B-spline's curve span by span (each span of non-zero length, its ends included), the span
+    of each point, the size of each span (the largest side of the box of the curve over it), and the curve's
+    length (Gauss-Legendre quadrature of its speed over each span)."""
+    curve, a, b, end = span_curve(controls, knots, degree, weights)
+    fractions = np.linspace(0.0, 1.0, per_span)
+    # The very end of the last span is the curve's end, which scipy leaves out of its domain.
+    u = np.minimum((a[:, None] + (b - a)[:, None] * fractions[None, :]).reshape(-1), end)
+    h = curve(u)
+    points = h[:, :3] / h[:, 3:4]
+    span = np.repeat(np.arange(len(a)), per_span)
+    boxes = points.reshape(len(a), per_span, 3)
+    sizes = (boxes.max(axis=1) - boxes.min(axis=1)).max(axis=1)
+    nodes, gauss = np.polynomial.legendre.leggauss(16)
+    u = np.minimum((a[:, None] + (b - a)[:, None] * (nodes[None, :] + 1.0) / 2.0).reshape(-1), end)
+    h = curve(u)
+    dh = curve(u, nu=1)
+    # The derivative of x / w: (x' w - x w') / w^2.
+    speed = np.linalg.norm((dh[:, :3] * h[:, 3:4] - h[:, :3] * dh[:, 3:4]) / h[:, 3:4] ** 2, axis=1)
+    length = float((speed.reshape(len(a), -1) * gauss[None, :]).sum(axis=1).dot((b - a) / 2.0))
+    return points, span, np.maximum(sizes, 1e-12), length
+
+
+def chain_distances(points, chain, k=4):
+    """The distance of each point from the chain of points, from the segments on either side of the k chain
+    points nearest to it (never below the true distance)."""
+    if len(chain) == 1:
+        return np.linalg.norm(points - chain[0], axis=1)
+    nearest = cKDTree(chain).query(points, k=min(k, len(chain)))[1].reshape(len(points), -1)
+    best = np.full(len(points), math.inf)
+    for first in (nearest - 1, nearest):
+        first = np.clip(first, 0, len(chain) - 2)
+        a = chain[first]
+        d = chain[first + 1] - a
+        offset = points[:, None, :] - a
+        t = np.clip((offset * d).sum(axis=2) / np.maximum((d * d).sum(axis=2), 1e-300), 0.0, 1.0)
+        best = np.minimum(best, np.linalg.norm(offset - t[:, :, None] * d, axis=2).min(axis=1))
+    return best
+
+
+def span_deviation(chain, curve, span, sizes):
+    """The farthest the chain lies from the curve and the curve from the chain, each distance as a share of
+    the size of the span nearest to it."""
+    if len(chain) == 0:
+        return math.inf
+    chain = np.asarray(chain, dtype=float)
+    from_curve = chain_distances(curve, chain) / sizes[span]
+    nearest = cKDTree(curve).query(chain)[1]
+    from_chain = chain_distances(chain, curve) / sizes[span[nearest]]
+    return float(max(from_curve.max(), from_chain.max()))
+
+
+def chain_length(chain):
+    return float(np.linalg.norm(np.diff(np.asarray(chain, dtype=float), axis=0), axis=1).sum()) if len(chain) > 1 else 0.0
+
+
+def span_row(name, samples, seen, chain):
+    curve, span, sizes, length = samples
+    flat = curve[:, :2]
+    return ['SPANS', name, repr(span_deviation(seen, flat, span, sizes)), repr(span_deviation(chain, flat, span, sizes)),
+            repr(length), repr(chain_length(seen)), repr(chain_length(chain))]
+
+
+def drawn_rows(drawn_file):
+    drawn = {}
+    for row in read_rows(drawn_file):
+        drawn.setdefault(row[0], []).append([float(row[1]), float(row[2])])
+    return drawn
+
+
+def saved_chain(chains, handle):
+    return [p[:2] for p in chains.get(handle, [])]
+
+
+def spans(original, export, drawn_file):
+    source = read(original)
+    splines = [e for e in source.entitydb.values()
+               if e.dxftype() == 'SPLINE' and e.is_alive and len(e.control_points) > 0]
+    chains, _ = exported_chains(export, {spline.dxf.handle.upper() for spline in splines})
+    drawn = drawn_rows(drawn_file)
+    out = []
+    for spline in splines:
+        handle = spline.dxf.handle.upper()
+        samples = span_samples([list(p) for p in spline.control_points], list(spline.knots), spline.dxf.degree,
+                               list(spline.weights))
+        out.append(span_row(handle, samples, drawn.get(handle, []), saved_chain(chains, handle)))
+    sys.stdout.write(''.join('\t'.join(fields) + '\n' for fields in out))
+
+
+def chain(controls_file, export, handle, drawn_file):
+    """The cubic Bezier chain of CONTROLS (rows 'x y': 3k + 1 points, each segment's last the next one's
+    first) against the entity of that handle in EXPORT and every point of DRAWN (rows 'name x y')."""
+    controls = [[float(r[0]), float(r[1]), 0.0] for r in read_rows(controls_file)]
+    segments = (len(controls) - 1) // 3
+    knots = [0.0] * 4 + [float(k) for k in range(1, segments) for _ in range(3)] + [float(segments)] * 4
+    samples = span_samples(controls[:3 * segments + 1], knots, 3, [])
+    chains, _ = exported_chains(export, {handle.upper()})
+    seen = [p for points in drawn_rows(drawn_file).values() for p in points]
+    row = span_row('chain', samples, seen, saved_chain(chains, handle.upper()))
+    # The box of the curve.
+    curve = samples[0]
+    row += [repr(float(v)) for v in (curve[:, 0].min(), curve[:, 1].min(), curve[:, 0].max(), curve[:, 1].max())]
+    sys.stdout.write('\t'.join(row) + '\n')
+
+
+def bumps(path, count):
+    """A chain of Bezier segments, each from (3k, 0) to (3k + 3, 0) over control points at height 2: a bump
+    1.5 high."""
+    doc = ezdxf.new('R2000')
+    spline = doc.modelspace().add_spline()
+    controls = []
+    for k in range(count):
+        controls += [(3 * k, 0), (3 * k + 1, 2), (3 * k + 2, 2), (3 * k + 3, 0)]
+    spline.control_points = controls
+    spline.knots = [float(k) for k in range(count + 1) for _ in range(4)]
+    spline.dxf.degree = 3
+    spline.dxf.flags = 8
+    doc.saveas(path)
 
 
 def compare(original, export, drawn_file=None):
@@ -300,5 +451,11 @@ if __name__ == '__main__':
         knots(sys.argv[2])
     elif sys.argv[1] == 'bezier':
         bezier(sys.argv[2])
+    elif sys.argv[1] == 'spans':
+        spans(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == 'chain':
+        chain(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
+    elif sys.argv[1] == 'bumps':
+        bumps(sys.argv[2], int(sys.argv[3]))
     else:
         compare(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)

@@ -10,10 +10,10 @@
 
 namespace dxf_spline_files {
 
-// The text of a release 2000 drawing holding one planar cubic SPLINE of `controls` control points (at least
-// 4), clamped with evenly spaced knots, like a digitised contour: x steps by 1, y wanders between 0 and 12.
-// It has controls - 3 Bezier segments.
-inline std::string LongSplineText(int64_t controls) {
+// The text of a release 2000 drawing holding one cubic SPLINE of `controls` control points (at least 4),
+// clamped with evenly spaced knots, like a digitised contour: x steps by 1, y wanders between 0 and 12. It has
+// controls - 3 Bezier segments. Its flags (group 70) are `flags`: planar by default.
+inline std::string LongSplineText(int64_t controls, int flags = 8) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
     std::string out;
@@ -26,7 +26,7 @@ inline std::string LongSplineText(int64_t controls) {
     Group(out, 100, "AcDbEntity");
     Group(out, 8, "0");
     Group(out, 100, "AcDbSpline");
-    Group(out, 70, "8");  // planar
+    Group(out, 70, Decimal(flags));
     Group(out, 71, "3");
     Group(out, 72, Decimal(controls + 4));
     Group(out, 73, Decimal(controls));

@@ -146,8 +146,8 @@ TEST_F(DxfSplineRoundTripTest, KnotsThatAreNotAChainGiveTheirCurve) {
     EXPECT_EQ(counts.own, 6);
 }
 
-// A spline of more Bezier segments than the engine draws of its own Bezier curve (a digitised contour of 5,000
-// control points) comes in as the polyline along its curve: drawn whole, and saved whole.
+// A spline of more Bezier segments than a draw buffer holds points of (a digitised contour of 5,000 control
+// points, 4,997 segments) comes in as the engine's own Bezier curve: drawn whole, and saved whole.
 TEST_F(DxfSplineRoundTripTest, ALongSplineIsDrawnAndSavedWhole) {
     constexpr int kControls = 5000;
     const fs::path source = TempDir() / "long.dxf";
@@ -157,6 +157,7 @@ TEST_F(DxfSplineRoundTripTest, ALongSplineIsDrawnAndSavedWhole) {
     EXPECT_EQ(counts.own, 1);
     HANDLE spline = vzBlockGetFirstEnt(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL));
     ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(vzPropGetInt(spline, VZ_PROP_ENT_TYPE), VZ_ENT_BEZIER);
     EXPECT_EQ(vzPropGetFloat(spline, VZ_PROP_ENT_XMIN), 0);
     EXPECT_EQ(vzPropGetFloat(spline, VZ_PROP_ENT_XMAX), kControls - 1);
 }

@@ -1,5 +1,5 @@
-// The Bezier curve: its drawn points (checked against scipy's Bernstein polynomials), run flags, the bounds
-// of the shared point buffer, transforms that carry the handles, the vertex list, the geometry record, the
+// The Bezier curve: its drawn points (checked against scipy's Bernstein polynomials), run flags, curves of
+// any length drawn and measured whole, transforms that carry the handles, the vertex list, the geometry record, the
 // file record, grip moves with their events and undo, and the property answers.
 
 #include <gtest/gtest.h>
@@ -187,63 +187,75 @@ TEST_F(BezierTest, RunFlagsAndStepCounts) {
     EXPECT_TRUE(Drawn(*single, 5).empty());
 }
 
-TEST_F(BezierTest, TheSharedPointBufferIsNeverWrittenPastItsCapacity) {
-    // Guard values behind the last vertex the curve may write.
-    GeLibraryState& ge = GeState();
-    const CGePoint guard{-12345.0, 6789.0};
-    for (size_t i = VzDbBezier::kSharedVertexLimit; i < GeLibraryState::kSharedPointCapacity; ++i)
-        ge.SharedPointBuffer[i] = guard;
+// A curve of far more points than any buffer holds (70,001 vertices, every segment cubic): drawn whole into
+// a buffer of 50 points, which grows to take it, as the view's and the export's buffers do; measured, boxed
+// and picked whole. Each pair of segments is the same shape, so the length is 35,000 times that of a curve of
+// one pair.
+TEST_F(BezierTest, ACurveOfAnyLengthIsDrawnMeasuredAndPickedWhole) {
+    auto wave = [&](int vertices) {
+        VzDbBezier* curve = model->NewBezier();
+        for (int i = 0; i < vertices; ++i)
+            curve->AddVertex(CGePoint{double(i), double(i % 2)}, 0.3, pi, 0.3, 0.0);
+        curve->Update();
+        return curve;
+    };
+    constexpr int kVertices = 70001;
+    VzDbBezier* longCurve = wave(kVertices);
+    VzDbBezier* pair = wave(3);
 
-    // More vertices than the buffer holds, each segment cubic: the points stop at the limit.
-    VzDbBezier* many = model->NewBezier();
-    for (int i = 0; i < 70000; ++i)
-        many->AddVertex(CGePoint{double(i), double(i % 7)}, 0.5, pi, 0.5, 0.0);
-    EXPECT_LE(many->ComputePoints(nullptr, 3, 0.0), VzDbBezier::kSharedVertexLimit);
-
-    // Straight segments up to near the end, then a curved one that does not fit: drawn straight.
-    VzDbBezier* nearFull = model->NewBezier();
-    const int straight = 63985;
-    for (int i = 0; i < straight; ++i)
-        nearFull->AddVertex(CGePoint{double(i), 0.0});
-    nearFull->LastVertex()->SetHandle(VzBezVertex::kOut, 1.0, 1.0);
-    nearFull->AddVertex(CGePoint{straight + 1.0, 5.0}, 1.0, 2.0);
-    EXPECT_EQ(nearFull->ComputePoints(nullptr, 10, 0.0), size_t(straight + 1));
-    // With fewer steps the same segment fits.
-    EXPECT_EQ(nearFull->ComputePoints(nullptr, 3, 0.0), size_t(straight + 1 + 2));
-
-    for (size_t i = VzDbBezier::kSharedVertexLimit; i < GeLibraryState::kSharedPointCapacity; ++i) {
-        EXPECT_EQ(ge.SharedPointBuffer[i].x, guard.x) << i;
-        EXPECT_EQ(ge.SharedPointBuffer[i].y, guard.y) << i;
-    }
-    // A draw buffer too small for the points takes the curve cut short: its first points, in one run.
     VzDrawBuffer small;
     small.Allocate(50, 5);
     small.segmentCount = 10;
-    many->Draw(small);
+    longCurve->Draw(small);
     ASSERT_EQ(small.runCount, 1u);
-    ASSERT_EQ(small.pointCount, 49u);
-    many->ComputePoints(nullptr, 10, 0.0);
-    for (size_t i = 0; i < small.pointCount; ++i) {
-        EXPECT_EQ(small.points[i].x, ge.SharedPointBuffer[i].x) << i;
-        EXPECT_EQ(small.points[i].y, ge.SharedPointBuffer[i].y) << i;
-    }
+    ASSERT_EQ(small.pointCount, uint64_t(kVertices + (kVertices - 1) * 9));
+    EXPECT_LT(small.pointCapacity, 3 * small.pointCount);  // grown in line with the curve
+    EXPECT_EQ(small.points[small.pointCount - 1].x, kVertices - 1.0);
+    // Drawn a second time into the grown buffer: the same points.
+    const CGePoint middle = small.points[small.pointCount / 2];
+    small.Reset();
+    longCurve->Draw(small);
+    EXPECT_EQ(small.pointCount, uint64_t(kVertices + (kVertices - 1) * 9));
+    EXPECT_EQ(small.points[small.pointCount / 2].x, middle.x);
+
+    EXPECT_EQ(longCurve->extents.x1, 0.0);
+    EXPECT_EQ(longCurve->extents.x2, kVertices - 1.0);
+    EXPECT_NEAR(longCurve->Length(), 35000.0 * pair->Length(), 1e-9 * longCurve->Length());
+    EXPECT_NEAR(longCurve->extents.y2, pair->extents.y2, 1e-12);
+    // A box across the last segment crosses the curve; one beside it does not.
+    EXPECT_TRUE(longCurve->HitTest(CGeLine{kVertices - 1.6, -0.2, kVertices - 1.4, 1.2}, 1, 0));
+    EXPECT_FALSE(longCurve->HitTest(CGeLine{kVertices - 1.6, 1.5, kVertices - 1.4, 1.6}, 1, 0));
+
+    // A closed curve of as many vertices answers a click inside it near its far end.
+    VzDbBezier* ring = model->NewBezier();
+    for (int i = 0; i < kVertices; ++i)
+        ring->AddVertex(CGePoint{double(i), 0.0}, 0.3, pi, 0.3, 0.0);
+    ring->AddVertex(CGePoint{kVertices - 1.0, 10.0});
+    ring->AddVertex(CGePoint{0.0, 10.0});
+    ring->SetClosed(true);
+    ring->Update();
+    EngineSelSettings().pickInPolygon = true;
+    EngineSelSettings().pickInFilledPolygon = false;
+    EXPECT_TRUE(ring->HitTest(CGeLine{kVertices - 3.0, 4.0, kVertices - 2.0, 5.0}, 0, 1));
+    EXPECT_NEAR(ring->Area(), 10.0 * (kVertices - 1), 2.0);
 }
 
-TEST_F(BezierTest, ACurveLongerThanTheDrawBufferIsDrawnCutShortNotLost) {
-    // 20,000 cubic segments give far more points than a view's buffer holds: the curve is drawn (and so
-    // measured, boxed and exported) as far as the buffer goes, where it used to be refused whole.
-    VzDbBezier* longCurve = model->NewBezier();
-    for (int i = 0; i < 20000; ++i)
-        longCurve->AddVertex(CGePoint{double(i), double(i % 2)}, 0.3, pi, 0.3, 0.0);
-    longCurve->Update();
-    EXPECT_GT(longCurve->Length(), 1000.0);
-    VzDrawBuffer view;
-    view.Allocate(0, 0);
-    view.segmentCount = 50;
-    longCurve->Draw(view);
-    ASSERT_EQ(view.runCount, 1u);
-    EXPECT_EQ(view.pointCount, view.pointCapacity - 1);
-    EXPECT_EQ(view.points[0].x, 0.0);
+// A buffer grows only when it is allocated and has a run left, and keeps what it holds.
+TEST_F(BezierTest, DrawBuffersGrowOnlyForWhatFits) {
+    VzDrawBuffer none;
+    EXPECT_FALSE(none.GrowFor(10));
+    VzDrawBuffer one;
+    one.Allocate(20, 1);
+    EXPECT_TRUE(one.AddSegment(CGePoint{1, 2}, CGePoint{3, 4}));
+    EXPECT_FALSE(one.GrowFor(100));  // its only run is taken
+    VzDrawBuffer two;
+    two.Allocate(20, 2);
+    ASSERT_TRUE(two.AddSegment(CGePoint{1, 2}, CGePoint{3, 4}));
+    ASSERT_TRUE(two.GrowFor(100));
+    EXPECT_GE(two.pointCapacity, 103u);
+    EXPECT_EQ(two.points[1].y, 4.0);
+    std::vector<CGePoint> run(100, CGePoint{5, 6});
+    EXPECT_TRUE(two.AddPoints(run.data(), run.size(), 0));
 }
 
 // ---- transforms ----

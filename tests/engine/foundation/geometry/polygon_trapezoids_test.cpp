@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/crossing_star.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/polygon_trapezoids.h"
 
@@ -81,6 +82,26 @@ TEST(PolygonTrapezoids, SlabsOfTheSameSidesJoin) {
     // Two boxes beside each other, one taller: the shorter one's corners split no trapezoid of the other.
     const std::vector<CGeTrapezoid> two = EvenOddTrapezoids(Loops{Box(0, 0, 1, 10), Box(2, 3, 3, 4)});
     EXPECT_EQ(two.size(), 2u);
+}
+
+// A limit on the trapezoids: under it, the same trapezoids as without it; over it, none, and told so. A star
+// of 4,001 corners drawn by one line (each corner joined to the one nearly opposite) would give 12 million.
+TEST(PolygonTrapezoids, ALimitLeavesAnAreaOfMorePiecesOut) {
+    auto star = [](int corners) { return CrossingStar(corners, 0.0, 0.0, 1.0); };
+    for (const Loops& loops : {Loops{Circle(0, 0, 5, 64), Box(-1, -1, 1, 1)}, Loops{star(5)}, Loops{star(101)}}) {
+        const std::vector<CGeTrapezoid> all = EvenOddTrapezoids(loops);
+        ASSERT_FALSE(all.empty());
+        bool tooMany = true;
+        const std::vector<CGeTrapezoid> within = EvenOddTrapezoids(loops, 2 * all.size(), tooMany);
+        EXPECT_FALSE(tooMany);
+        ASSERT_EQ(within.size(), all.size());
+        EXPECT_EQ(TotalArea(within), TotalArea(all));
+        EXPECT_TRUE(EvenOddTrapezoids(loops, all.size() / 2, tooMany).empty());
+        EXPECT_TRUE(tooMany);
+    }
+    bool tooMany = false;
+    EXPECT_TRUE(EvenOddTrapezoids(Loops{star(4001)}, 16000, tooMany).empty());
+    EXPECT_TRUE(tooMany);
 }
 
 // ---- against shapely ----
