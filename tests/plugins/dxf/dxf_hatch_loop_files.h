@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf_block_files.h"
@@ -65,7 +66,6 @@ inline std::vector<Loop> Loops(int64_t count, LoopLayout layout) {
 inline std::string LoopHatchText(const std::vector<Loop>& loops, int style, bool solid) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
-    using dxf_shape_files::detail::Real;
     std::string out;
     out.reserve(loops.size() * 200 + 1024);
     // With its release and subclass markers, as ezdxf reads a file of that release.
@@ -84,16 +84,14 @@ inline std::string LoopHatchText(const std::vector<Loop>& loops, int style, bool
     Group(out, 70, solid ? "1" : "0");
     Group(out, 71, "0");
     Group(out, 91, Decimal(static_cast<int64_t>(loops.size())));
+    std::vector<double> xy;
     for (const Loop& loop : loops) {
-        Group(out, 92, "2");
-        Group(out, 72, "0");
-        Group(out, 73, "1");
-        Group(out, 93, Decimal(static_cast<int64_t>(loop.size())));
+        xy.clear();
         for (const auto& [x, y] : loop) {
-            Group(out, 10, Real(x));
-            Group(out, 20, Real(y));
+            xy.push_back(x);
+            xy.push_back(y);
         }
-        Group(out, 97, "0");
+        dxf_shape_files::detail::PolylinePath(out, xy.data(), static_cast<int64_t>(loop.size()));
     }
     Group(out, 75, Decimal(style));
     Group(out, 76, "1");
