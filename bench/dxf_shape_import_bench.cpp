@@ -1,7 +1,7 @@
 // The DXF import of one large shape, whose cost must grow linearly with the shape: a solid hatch of many
 // boundary loops in the island styles that leave inner loops out (nested deep, side by side in one outline,
-// touching or crossing), and a bulged polyline in a tilted plane, whose arcs come in as points. Files of n and 4n items
-// are timed side by side.
+// touching or crossing), a solid hatch of more loops or points than one engine hatch holds, and a bulged
+// polyline in a tilted plane, whose arcs come in as points. Files of n and 4n items are timed side by side.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "dxf_import.h"
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
+#include "plugins/dxf/dxf_hatch_loop_files.h"
 #include "plugins/dxf/dxf_shape_files.h"
 
 namespace dxf_shape_import_bench {
@@ -35,6 +36,23 @@ void BM_DxfImportHatchIslands(benchmark::State& state) {
 BENCHMARK(BM_DxfImportHatchIslands)
     ->ArgsProduct({{1000, 4000, 16000}, {0, 1, 2, 3, 4, 5}, {0, 1, 2}})
     ->ArgNames({"loops", "layout", "style"})
+    ->Unit(benchmark::kMillisecond);
+
+// A solid hatch of more loops or points than one engine hatch holds, which comes in as several: n unit squares
+// side by side (second argument 0), n islands in an outline given last, of the outer style (1), n cells of
+// three nested squares (2), or one round loop of 10n points (3).
+void BM_DxfImportHatchPastLimits(benchmark::State& state) {
+    using dxf_hatch_loop_files::LoopLayout;
+    const LoopLayout layout = static_cast<LoopLayout>(state.range(1));
+    const int64_t count = layout == LoopLayout::Circle ? 10 * state.range(0) : state.range(0);
+    TimeImportOf(state,
+                 dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(count, layout),
+                                                     layout == LoopLayout::IslandsThenOutline ? 1 : 0, true),
+                 "vz_dxf_hatch_pieces_bench_", count);
+}
+BENCHMARK(BM_DxfImportHatchPastLimits)
+    ->ArgsProduct({{4000, 16000}, {0, 1, 2, 3}})
+    ->ArgNames({"loops", "layout"})
     ->Unit(benchmark::kMillisecond);
 
 // A light polyline of n vertices in a tilted plane, every segment an arc (one in ten of a bulge of

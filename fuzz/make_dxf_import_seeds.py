@@ -4,8 +4,8 @@ of what it made are reached from the first run: lines, arcs, circles, ellipses, 
 faces, construction lines, texts, multi-line texts (one with an embedded object), attribute definitions,
 block references with attributes, polylines (bulges, widths, a tilted one, 3D, a polyface mesh), light
 polylines, splines of every form the import tells apart, hatches (solid, pattern, the three island styles,
-edge loops of lines, arcs, ellipses and splines, polyline loops with bulges), dimensions of every kind, and
-the linetype, layer, text style and dimension style tables.
+edge loops of lines, arcs, ellipses and splines, polyline loops with bulges, more loops than one engine hatch
+holds), dimensions of every kind, and the linetype, layer, text style and dimension style tables.
 
 usage: python3 fuzz/make_dxf_import_seeds.py  (rewrites the folder's files)"""
 import os
@@ -416,6 +416,21 @@ def hatch_edges(d):
     hatch_end(d, 1, 1)
 
 
+def hatch_many_loops(d):
+    """More loops than one engine hatch holds (1,000): 1,000 triangles, islands of the outline given after
+    them, written as tersely as the groups allow so that the seed stays within the fuzzer's input size."""
+    hatch_start(d, 'SOLID', True, 1, 1001)
+    for k in range(1000):
+        x, y = 2 * (k % 32), 2 * (k // 32)
+        d.groups((92, 2), (93, 3))
+        for px, py in ((x, y), (x + 1, y), (x, y + 1)):
+            d.groups((10, px), (20, py))
+    d.groups((92, 3), (93, 4))
+    for px, py in ((-1, -1), (64, -1), (64, 64), (-1, 64)):
+        d.groups((10, px), (20, py))
+    hatch_end(d, 1, 1)
+
+
 def dimensions_file():
     d = Dxf()
     d.header()
@@ -619,6 +634,7 @@ FILES = {
     'hatch_solid.dxf': entities_file(hatch_solid),
     'hatch_islands.dxf': entities_file(hatch_islands),
     'hatch_edges.dxf': entities_file(hatch_edges),
+    'hatch_many_loops.dxf': entities_file(hatch_many_loops),
     'dimensions.dxf': dimensions_file(),
     'tables.dxf': tables_file(),
     'r12.dxf': r12_file(),

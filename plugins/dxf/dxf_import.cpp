@@ -201,6 +201,18 @@ void DxfImporter::ConvertEntities() {
         block->m_entities.clear();
         block->m_entities.shrink_to_fit();
     }
+    GiveHatchPiecesIds();
+}
+
+void DxfImporter::GiveHatchPiecesIds() {
+    if (hatchPieces_.empty())
+        return;
+    // The drawing's highest id so far, every entity of the file included.
+    const char16_t* seed = vz_.propGetStr(drawing_, VZ_PROP_DRW_HANDSEED);
+    uint64_t next = seed ? ParseHexHandle(seed) : 0;
+    for (Handle piece : hatchPieces_)
+        vz_.propPutStr(piece, VZ_PROP_ENT_ID, dxf_import::IdText(++next).c_str());
+    hatchPieces_.clear();
 }
 
 void DxfImporter::ConvertEntity(const CDxfEntity& r, Handle block) {

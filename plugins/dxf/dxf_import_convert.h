@@ -58,6 +58,10 @@ private:
     void Convert3dFace(const CDxfEnt3dFace& r, Handle block);
     void ConvertWipeout(const CDxfEntWipeout& r, Handle block);
     void ConvertHatch(const CDxfEntHatch& r, Handle block);
+    // A hatch of the record's pattern, angle and scale, without boundary; null when the engine makes none.
+    Handle NewHatch(const CDxfEntHatch& r, Handle block);
+    // Gives the further hatches of a file's hatch ids that no entity of the file has.
+    void GiveHatchPiecesIds();
     // dxf_import_hatch_pattern.cpp: the pattern of a hatch the file does not mark solid.
     void GiveHatchPattern(Handle hatch, const CDxfEntHatch& r);
 
@@ -104,4 +108,6 @@ private:
     Handle standardStyle_ = nullptr;
     // Pattern names the engine's pattern file does not hold, asked once an import.
     std::unordered_set<std::u16string> patternsNotInFile_;
+    // The hatches made beyond the first of a file's hatch of more loops or points than one holds.
+    std::vector<Handle> hatchPieces_;
 };

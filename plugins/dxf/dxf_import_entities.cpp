@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dxf_hatch_islands.h"
+#include "dxf_hatch_pieces.h"
 #include "dxf_import_convert.h"
 
 namespace dxf_import_entities {
@@ -298,10 +299,10 @@ void DxfImporter::ConvertWipeout(const CDxfEntWipeout& r, Handle block) {
     vz_.plineEnd(e);
 }
 
-void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
+DxfImporter::Handle DxfImporter::NewHatch(const CDxfEntHatch& r, Handle block) {
     Handle e = vz_.blockAddHatch(block, u"", u"", 1.0, 0.0);
     if (!e)
-        return;
+        return nullptr;
     vz_.propPutFloat(e, VZ_PROP_HATCH_ANGLE, r.m_patternAngle * kRadiansPerDegree);
     vz_.propPutFloat(e, VZ_PROP_HATCH_SCALE, r.m_patternScale);
     vz_.propPutStr(e, VZ_PROP_HATCH_NAME, r.m_pattern.c_str());
@@ -310,6 +311,10 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     else
         GiveHatchPattern(e, r);
     vz_.propPutBool(e, VZ_PROP_HATCH_ASSOC, 0);
+    return e;
+}
+
+void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     // A bulged boundary segment is an arc: points along it keep the boundary's shape (a circle's boundary is
     // two points with bulges). The loop's elliptic arc and spline edges are drawn as points now.
     std::vector<std::vector<CGePoint>> outlines;
@@ -335,14 +340,28 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     // The engine fills by the even-odd rule: a loop inside an area the hatch's island style leaves empty
     // (inside an island for the outer style, inside the outermost loop for the ignore style) is not given.
     const std::vector<bool> kept = DxfHatchKeptLoops(outlines, r.m_hatchStyle);
-    vz_.hatchBoundStart(e);
-    for (size_t i = 0; i < outlines.size(); ++i) {
-        if (!kept[i])
-            continue;
-        for (const CGePoint& p : outlines[i])
-            vz_.hatchBoundPoint(e, p.x, p.y);
-        vz_.hatchBoundEndLoop(e);
+    std::vector<DxfHatchLoopPoints> given;
+    given.reserve(outlines.size());
+    for (size_t i = 0; i < outlines.size(); ++i)
+        if (kept[i])
+            given.push_back(std::move(outlines[i]));
+    // More loops or points than one engine hatch holds come in as several hatches of the same pattern, which
+    // together fill what the file's hatch fills. The first takes the file's handle; the others get ids of
+    // their own once every entity of the file has its own.
+    const std::vector<std::vector<DxfHatchLoopPoints>> pieces = DxfHatchPieces(std::move(given), {});
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        Handle e = NewHatch(r, block);
+        if (!e)
+            return;
+        vz_.hatchBoundStart(e);
+        for (const DxfHatchLoopPoints& loop : pieces[k]) {
+            for (const CGePoint& p : loop)
+                vz_.hatchBoundPoint(e, p.x, p.y);
+            vz_.hatchBoundEndLoop(e);
+        }
+        vz_.hatchBoundEnd(e);
+        ApplyEntityProperties(e, r);
+        if (k > 0)
+            hatchPieces_.push_back(e);
     }
-    vz_.hatchBoundEnd(e);
-    ApplyEntityProperties(e, r);
 }

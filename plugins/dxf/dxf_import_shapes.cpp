@@ -44,6 +44,13 @@ std::array<DxfPoint, 2> EngineControls(const DxfPoint& p0, DxfPoint p1, DxfPoint
     return {p1, p2};
 }
 
+// Whether the polyline is drawn wider than a line: by its constant width or by a width of a vertex.
+bool HasWidth(const CDxfEntLWPolyline& r) {
+    return r.m_width != 0.0 || std::any_of(r.m_vertices.begin(), r.m_vertices.end(), [](const CVertex& v) {
+               return v.m_startWidth != 0.0 || v.m_endWidth != 0.0;
+           });
+}
+
 }  // namespace dxf_import_shapes
 
 using namespace vzapi;
@@ -107,8 +114,9 @@ void DxfImporter::AddPlaneVertices(Handle pline, const CDxfEntity& r, const std:
 
 void DxfImporter::ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block) {
     double cx = 0.0, cy = 0.0, radius = 0.0;
-    // A circle in a tilted plane is an ellipse seen from above.
-    if (settings_.plineCircle && !TiltedPlane(r.m_extrusion) && IsCircularPolyline(r, cx, cy, radius)) {
+    // A circle in a tilted plane is an ellipse seen from above; a wide one is a filled band (a dot, a ring)
+    // that a circle would leave hollow.
+    if (settings_.plineCircle && !TiltedPlane(r.m_extrusion) && !HasWidth(r) && IsCircularPolyline(r, cx, cy, radius)) {
         const DxfPoint centre = ObjectToDrawing(r.m_extrusion, {cx, cy, r.m_elevation});
         Handle e = vz_.blockAddCircle(block, centre[0], centre[1], radius, 0);
         if (e)

@@ -19,7 +19,8 @@ struct DxfPluginState {
     int precision = 10;        // EXP_DXFPREC: decimals of every real the writer prints, 0..16
     bool dimBlock = true;      // IMP_DIMBLOCK
     bool hatchBlock = true;    // IMP_HATCHBLOCK
-    bool plineCircle = true;   // IMP_PLINECIRCLE: an imported polyline forming one full circle becomes a circle
+    // IMP_PLINECIRCLE: an imported polyline without width forming one full circle becomes a circle
+    bool plineCircle = true;
     std::u16string optionPath; // empty until LoadOptions ran
     DxfProgressProc progress = nullptr;
     void* drawing = nullptr;   // the drawing of the import or export that is running

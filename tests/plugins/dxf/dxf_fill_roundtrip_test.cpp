@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_fill_measure.h"
 #include "dxf_fixture.h"
 #include "engine/foundation/geometry/crossing_star.h"
 #include "test_paths.h"
@@ -20,44 +21,6 @@
 namespace dxf_fill_roundtrip_test {
 
 using namespace dxf_test;
-
-// A fill as dxf_fill_area.py measures it: its kind in the first file, its area there and in each further
-// file (-1 where that file has none under its handle).
-struct Fill {
-    std::string handle, kind;
-    std::vector<double> areas;
-};
-
-struct FillAreas {
-    std::vector<double> fileAreas;            // the filled area of each file's model space
-    std::vector<int> fileFills;               // the fills counted in each
-    std::vector<std::pair<double, double>> apart;  // each further file against the one before: area only in it, only in that one
-    std::vector<Fill> fills;
-};
-
-FillAreas MeasureFills(const std::vector<fs::path>& files) {
-    std::string arguments;
-    for (const fs::path& f : files)
-        arguments += "'" + f.string() + "' ";
-    FillAreas out;
-    for (const Row& r : RunScriptRows("dxf_fill_area.py", arguments)) {
-        if (r[0] == "FAILED") {
-            ADD_FAILURE() << "ezdxf: " << r[1];
-        } else if (r[0] == "FILE" && r.size() == 4) {
-            out.fileAreas.push_back(Num(r[2]));
-            out.fileFills.push_back(std::stoi(r[3]));
-        } else if (r[0] == "APART" && r.size() == 4) {
-            out.apart.emplace_back(Num(r[2]), Num(r[3]));
-        } else if (r[0] == "FILL" && r.size() == 3 + files.size()) {
-            Fill f{r[1], r[2], {}};
-            for (size_t i = 3; i < r.size(); ++i)
-                f.areas.push_back(Num(r[i]));
-            out.fills.push_back(std::move(f));
-        }
-    }
-    EXPECT_EQ(out.fileAreas.size(), files.size()) << "dxf_fill_area.py did not measure every file";
-    return out;
-}
 
 // The entity's engine id, which the writer gives it as its handle.
 std::string IdOf(HANDLE e) {

@@ -22,6 +22,21 @@ inline std::string Real(double value) {
     return std::string(digits, end);
 }
 
+// The groups of a hatch's boundary path of `points` points (x, y, x, y ...) as a closed polyline.
+inline void PolylinePath(std::string& out, const double* xy, int64_t points) {
+    using dxf_block_files::detail::Decimal;
+    using dxf_block_files::detail::Group;
+    Group(out, 92, "2");
+    Group(out, 72, "0");
+    Group(out, 73, "1");
+    Group(out, 93, Decimal(points));
+    for (int64_t k = 0; k < points; ++k) {
+        Group(out, 10, Real(xy[2 * k]));
+        Group(out, 20, Real(xy[2 * k + 1]));
+    }
+    Group(out, 97, "0");
+}
+
 }  // namespace detail
 
 // How the loops of a hatch lie.
@@ -54,17 +69,7 @@ inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout
     Group(out, 70, "1");
     Group(out, 71, "0");
     Group(out, 91, Decimal(count));
-    auto loop = [&](const double* xy, int points) {
-        Group(out, 92, "2");
-        Group(out, 72, "0");
-        Group(out, 73, "1");
-        Group(out, 93, Decimal(points));
-        for (int k = 0; k < points; ++k) {
-            Group(out, 10, Real(xy[2 * k]));
-            Group(out, 20, Real(xy[2 * k + 1]));
-        }
-        Group(out, 97, "0");
-    };
+    auto loop = [&](const double* xy, int points) { detail::PolylinePath(out, xy, points); };
     std::vector<double> xy;
     auto polygon = [&](double cx, double cy, double r, int64_t sides = 16) {
         xy.resize(2 * static_cast<size_t>(sides));

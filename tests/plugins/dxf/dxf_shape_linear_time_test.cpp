@@ -1,12 +1,17 @@
 // The import of one large shape takes a time that grows with the shape, not with its square: a hatch of many
 // boundary loops in the island styles that leave inner loops out, nested deep (apart or at a shared corner),
-// side by side, inside an outline of many points, crossing each other or about a shared corner, and a long
-// bulged polyline in a tilted plane. Files of four times the size take well under ten times the processor time,
-// by the best of a few loads made side by side (a cost of every loop against every other takes sixteen times).
+// side by side, inside an outline of many points, crossing each other or about a shared corner, a hatch of
+// more loops or points than one engine hatch holds, and a long bulged polyline in a tilted plane. Files of
+// four times the size take well under ten times the processor time, by the best of a few loads made side by
+// side (a cost of every loop against every other takes sixteen times).
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dxf_fixture.h"
+#include "dxf_hatch_loop_files.h"
+#include "dxf_hatch_pieces.h"
 #include "dxf_shape_files.h"
 #include "support/cpu_time.h"
 
@@ -44,25 +49,82 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
             SCOPED_TRACE(what);
             const cpu_time::Turns best =
                 BestLoads(IslandHatchText(kSmall, style, layout), IslandHatchText(kLarge, style, layout));
-            HANDLE hatch = vzBlockGetFirstEnt(model);
-            ASSERT_NE(hatch, nullptr);
             // Nested, at a shared corner or not: the outermost loop, and the first island in the outer style;
-            // side by side: the outline and the polygon beside it, with the squares in the outer style (as many
-            // as a hatch holds); in a long outline: the outline, with the squares in the outer style; crossing
-            // strips and a fan, which lie in no other loop: all (as many as a hatch holds).
-            constexpr int kHatchMaxLoops = 1000;
-            int loops = kHatchMaxLoops;
+            // side by side: the outline and the polygon beside it, with the squares in the outer style; in a
+            // long outline: the outline, with the squares in the outer style; crossing strips and a fan, which
+            // lie in no other loop: all. Past what one hatch holds, they come in as several hatches, cut where
+            // they must be.
+            const int cells = (kLarge - 1) / 2;
+            int loops = kLarge;
             if (layout == IslandLayout::Nested || layout == IslandLayout::CornerSquares)
                 loops = style == 1 ? 2 : 1;
             else if (layout == IslandLayout::SideBySide)
-                loops = style == 1 ? kHatchMaxLoops : 2;
+                loops = style == 1 ? kLarge - cells : 2;
             else if (layout == IslandLayout::LongOutline)
-                loops = style == 1 ? kHatchMaxLoops : 1;
-            EXPECT_EQ(vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS), loops);
+                loops = style == 1 ? kLarge : 1;
+            int held = 0;
+            for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
+                held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
+            if (loops <= 2)
+                EXPECT_EQ(held, loops);
+            else
+                EXPECT_GE(held, loops);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
         }
     }
+}
+
+// A hatch of more loops than one engine hatch holds, which comes in as several: squares side by side, islands
+// in an outline given last (outer style), cells of three nested squares.
+TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
+    using dxf_hatch_loop_files::LoopHatchText;
+    using dxf_hatch_loop_files::LoopLayout;
+    using dxf_hatch_loop_files::Loops;
+    const struct {
+        const char* what;
+        LoopLayout layout;
+        int count;
+        int style;
+    } cases[] = {
+        {"squares", LoopLayout::Squares, 4000, 0},
+        {"islands, outline last", LoopLayout::IslandsThenOutline, 4000, 1},
+        {"nested squares", LoopLayout::Nested, 1000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cpu_time::Turns best = BestLoads(LoopHatchText(Loops(c.count, c.layout), c.style, true),
+                                               LoopHatchText(Loops(4 * c.count, c.layout), c.style, true));
+        size_t hatches = 0;
+        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
+            ++hatches;
+        EXPECT_GE(hatches, 4u);
+        EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
+                                      << 4 * c.count;
+    }
+}
+
+// A round loop of more points than one engine hatch holds is cut into pieces that each fit, in a time in line
+// with its points (a file of such a loop spends most of its import reading it).
+TEST(DxfHatchPiecesTime, ALongLoopIsCutInLinearTime) {
+    using dxf_hatch_loop_files::LoopLayout;
+    auto loops = [](int64_t points) {
+        std::vector<DxfHatchLoopPoints> out;
+        for (const auto& loop : dxf_hatch_loop_files::Loops(points, LoopLayout::Circle)) {
+            DxfHatchLoopPoints& given = out.emplace_back();
+            for (const auto& [x, y] : loop)
+                given.push_back({x, y});
+        }
+        return out;
+    };
+    constexpr int64_t kSmall = 100000;
+    const std::vector<DxfHatchLoopPoints> small = loops(kSmall), large = loops(4 * kSmall);
+    size_t pieces[2] = {0, 0};
+    const cpu_time::Turns t = cpu_time::InTurns([&] { pieces[0] = DxfHatchPieces(small, {}).size(); },
+                                                [&] { pieces[1] = DxfHatchPieces(large, {}).size(); }, 5);
+    EXPECT_GE(pieces[0], 4u);
+    EXPECT_GE(pieces[1], 16u);
+    EXPECT_LT(t.Ratio(), 10.0) << t.small << " s for " << kSmall << " points, " << t.large << " s for " << 4 * kSmall;
 }
 
 TEST_F(DxfShapeLinearTimeTest, TiltedPolylineLoadsInLinearTime) {

@@ -1,0 +1,357 @@
+#include "dxf_hatch_pieces.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+#include <utility>
+
+#include "foundation/geometry/ge_box.h"
+
+namespace dxf_hatch_pieces {
+
+using Loop = DxfHatchLoopPoints;
+using Group = std::vector<Loop>;
+
+// A cut is taken when each side weighs at most this share of the whole; parting along lines never deeper than
+// this many times (each side being lighter, far fewer are ever needed).
+constexpr double kLighter = 0.9;
+constexpr int kDeepest = 64;
+// Loops that stand apart are parted where the lighter side weighs at least this share of the whole.
+constexpr double kEvenEnough = 0.25;
+// What cutting loops may add, at the most, to the weight of all groups, in shares of the loops' own weight.
+constexpr double kExtraWeight = 2.0;
+
+double Coord(const CGePoint& p, int axis) { return axis == 0 ? p.x : p.y; }
+
+// What a group asks of a hatch, as the share of its points and of its loops a hatch holds.
+double LoopWeight(const Loop& loop, const DxfHatchLimits& limits) {
+    return static_cast<double>(loop.size()) / static_cast<double>(limits.points) +
+           1.0 / static_cast<double>(limits.loops);
+}
+
+double Weight(const Group& g, const DxfHatchLimits& limits) {
+    double w = 0.0;
+    for (const Loop& loop : g)
+        w += LoopWeight(loop, limits);
+    return w;
+}
+
+bool Fits(const Group& g, const DxfHatchLimits& limits) {
+    if (g.size() > limits.loops)
+        return false;
+    size_t points = 0;
+    for (const Loop& loop : g)
+        points += loop.size();
+    return points <= limits.points;
+}
+
+// The axis along which the group's points spread the most first.
+std::array<int, 2> AxesByExtent(const Group& g) {
+    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const Loop& loop : g)
+        for (const CGePoint& p : loop)
+            for (int a = 0; a < 2; ++a) {
+                low[a] = std::min(low[a], Coord(p, a));
+                high[a] = std::max(high[a], Coord(p, a));
+            }
+    return high[1] - low[1] > high[0] - low[0] ? std::array<int, 2>{1, 0} : std::array<int, 2>{0, 1};
+}
+
+// Parts the loops at a line across `axis` that none of them reaches across, where the sides weigh most
+// evenly; false when no such line parts them evenly enough. The loops keep their order on each side.
+bool PartAtGap(Group& g, int axis, const DxfHatchLimits& limits, Group& below, Group& above) {
+    const size_t n = g.size();
+    std::vector<double> low(n, HUGE_VAL), high(n, -HUGE_VAL);
+    for (size_t i = 0; i < n; ++i)
+        for (const CGePoint& p : g[i]) {
+            low[i] = std::min(low[i], Coord(p, axis));
+            high[i] = std::max(high[i], Coord(p, axis));
+        }
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low[a] < low[b]; });
+    const double total = Weight(g, limits);
+    double weight = 0.0, reach = -HUGE_VAL, best = 0.0;
+    size_t at = 0;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        weight += LoopWeight(g[order[k]], limits);
+        reach = std::max(reach, high[order[k]]);
+        const double lighter = std::min(weight, total - weight);
+        if (reach < low[order[k + 1]] && lighter > best) {
+            best = lighter;
+            at = k + 1;
+        }
+    }
+    if (at == 0 || best < kEvenEnough * total)
+        return false;
+    std::vector<bool> first(n, false);
+    for (size_t k = 0; k < at; ++k)
+        first[order[k]] = true;
+    for (size_t i = 0; i < n; ++i)
+        (first[i] ? below : above).push_back(std::move(g[i]));
+    return true;
+}
+
+// Where the edge from a to b crosses the line at `c` across `axis`: the same point from either side, whichever
+// way the edge runs.
+CGePoint Crossing(CGePoint a, CGePoint b, int axis, double c) {
+    if (Coord(a, axis) > Coord(b, axis))
+        std::swap(a, b);
+    const double t = (c - Coord(a, axis)) / (Coord(b, axis) - Coord(a, axis));
+    CGePoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    (axis == 0 ? p.x : p.y) = c;
+    return p;
+}
+
+// Strips across `axis` between the lines at `cuts` (ascending), edges included: strip s lies from cuts[s - 1]
+// to cuts[s], the first and the last open on their outer side.
+struct Strips {
+    int axis = 0;
+    std::vector<double> cuts;
+
+    size_t Count() const { return cuts.size() + 1; }
+    // The first and the last strip a value lies in (two on a cut): the cuts below it, and those at it or below.
+    size_t First(double v) const {
+        return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+    }
+    size_t Last(double v) const {
+        return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+    }
+    // Calls `at(strip, point)` for each point the parts of the loop in the strips take, in the loop's order:
+    // each of its points in the strips it lies in, and where an edge crosses a cut, the crossing in the strip
+    // it leaves and in the one it enters.
+    template <class At>
+    void Walk(const Loop& loop, At&& at) const {
+        const size_t n = loop.size();
+        for (size_t i = 0; i < n; ++i) {
+            const CGePoint& a = loop[i];
+            const CGePoint& b = loop[i + 1 == n ? 0 : i + 1];
+            const double va = Coord(a, axis), vb = Coord(b, axis);
+            for (size_t strip = First(va), last = Last(va); strip <= last; ++strip)
+                at(strip, a);
+            if (va < vb) {
+                for (size_t j = Last(va), end = First(vb); j < end; ++j) {
+                    const CGePoint p = Crossing(a, b, axis, cuts[j]);
+                    at(j, p);
+                    at(j + 1, p);
+                }
+            } else if (vb < va) {
+                for (size_t j = First(va), end = Last(vb); j > end; --j) {
+                    const CGePoint p = Crossing(a, b, axis, cuts[j - 1]);
+                    at(j, p);
+                    at(j - 1, p);
+                }
+            }
+        }
+    }
+};
+
+// The parts of the loop in the strips, each closed along the strip's lines where it leaves it (as clipping it
+// by each of the strip's two sides gives it): a point in the strip has as many of the loop's sides around it
+// as before, so that the even-odd fills of the parts are the loop's own, strip by strip. A part with no area
+// is left empty.
+void ClipToStrips(const Loop& loop, const Strips& strips, std::vector<Loop>& parts) {
+    parts.assign(strips.Count(), Loop{});
+    strips.Walk(loop, [&](size_t strip, const CGePoint& p) {
+        Loop& part = parts[strip];
+        if (part.empty() || part.back().x != p.x || part.back().y != p.y)
+            part.push_back(p);
+    });
+    for (size_t strip = 0; strip < parts.size(); ++strip) {
+        Loop& part = parts[strip];
+        while (part.size() > 1 && part.front().x == part.back().x && part.front().y == part.back().y)
+            part.pop_back();
+        // Along one of the strip's lines alone, or fewer than 3 points: no area.
+        auto along = [&](size_t j) {
+            return std::all_of(part.begin(), part.end(),
+                               [&](const CGePoint& p) { return Coord(p, strips.axis) == strips.cuts[j]; });
+        };
+        if (part.size() < 3 || (strip > 0 && along(strip - 1)) || (strip + 1 < parts.size() && along(strip)))
+            part.clear();
+    }
+}
+
+// `count` strips across `axis` between lines through the loops' points, each with as many points; none (no
+// cut) when the points lie all on one line across that axis.
+Strips StripsOf(const Group& g, int axis, size_t count) {
+    Strips strips;
+    strips.axis = axis;
+    std::vector<double> at;
+    for (const Loop& loop : g)
+        for (const CGePoint& p : loop)
+            at.push_back(Coord(p, axis));
+    if (at.empty())
+        return strips;
+    const auto [lowest, highest] = std::minmax_element(at.begin(), at.end());
+    const double low = *lowest, high = *highest;
+    if (!(low < high))
+        return strips;
+    // The values that part the points evenly, found by halving ranges of them.
+    count = std::clamp<size_t>(count, 2, at.size());
+    std::vector<double>& cuts = strips.cuts;
+    const auto select = [&](auto&& self, size_t from, size_t to, size_t first, size_t last) -> void {
+        if (first > last)
+            return;
+        const size_t k = first + (last - first) / 2;
+        const size_t at_k = at.size() * k / count;
+        std::nth_element(at.begin() + static_cast<std::ptrdiff_t>(from), at.begin() + static_cast<std::ptrdiff_t>(at_k),
+                         at.begin() + static_cast<std::ptrdiff_t>(to));
+        cuts.push_back(at[at_k]);
+        if (k > first)
+            self(self, from, at_k, first, k - 1);
+        self(self, at_k + 1, to, k + 1, last);
+    };
+    select(select, 0, at.size(), 1, count - 1);
+    std::sort(cuts.begin(), cuts.end());
+    // A line on the group's edge would leave a strip empty.
+    std::erase_if(cuts, [&](double c) { return !(c > low && c < high); });
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    if (cuts.empty() && low + (high - low) / 2.0 > low && low + (high - low) / 2.0 < high)
+        cuts.push_back(low + (high - low) / 2.0);
+    return strips;
+}
+
+// What the parts of the loops in each strip would weigh, counted without making them: a loop reaches every
+// strip between the first and the last its points lie in.
+std::vector<double> StripWeights(const Group& g, const Strips& strips, const DxfHatchLimits& limits) {
+    std::vector<double> weights(strips.Count(), 0.0);
+    for (const Loop& loop : g) {
+        size_t first = strips.Count(), last = 0;
+        strips.Walk(loop, [&](size_t strip, const CGePoint&) {
+            weights[strip] += 1.0 / static_cast<double>(limits.points);
+            first = std::min(first, strip);
+            last = std::max(last, strip);
+        });
+        for (size_t strip = first; strip <= last && strip < strips.Count(); ++strip)
+            weights[strip] += 1.0 / static_cast<double>(limits.loops);
+    }
+    return weights;
+}
+
+// Parts the loops in the strips, each loop cut into its parts there.
+std::vector<Group> PartInStrips(const Group& g, const Strips& strips) {
+    std::vector<Group> out(strips.Count());
+    std::vector<Loop> parts;
+    for (const Loop& loop : g) {
+        ClipToStrips(loop, strips, parts);
+        for (size_t s = 0; s < parts.size(); ++s)
+            if (!parts[s].empty())
+                out[s].push_back(std::move(parts[s]));
+    }
+    return out;
+}
+
+// The last resort for loops no line parts (they lie around one another, or cross one another everywhere):
+// each loop whole, the larger first, in turn into groups of an even number of loops where the points allow.
+// Loops nested in one another are thus parted between levels of the same parity: inside the innermost loop
+// of a group its fill is empty, and the next group fills on as the whole would. A loop of more points than
+// a hatch holds keeps points spread evenly along it.
+void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& out) {
+    std::vector<std::pair<double, size_t>> bySize;
+    bySize.reserve(g.size());
+    for (size_t i = 0; i < g.size(); ++i) {
+        CGeLine box;
+        PointsExtents(g[i].data(), g[i].size(), box);
+        bySize.emplace_back(-(box.x2 - box.x1) * (box.y2 - box.y1), i);
+    }
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t most = std::max<size_t>(2, limits.loops - limits.loops % 2);
+    Group current;
+    size_t points = 0;
+    auto close = [&](bool even) {
+        Loop carried;
+        if (even && current.size() % 2 == 1 && current.size() > 1) {
+            carried = std::move(current.back());
+            current.pop_back();
+        }
+        out.push_back(std::move(current));
+        current.clear();
+        points = carried.size();
+        if (!carried.empty())
+            current.push_back(std::move(carried));
+    };
+    for (const auto& [size, i] : bySize) {
+        Loop& loop = g[i];
+        if (loop.size() > limits.points / 2) {
+            const size_t step = (2 * loop.size() + limits.points - 1) / limits.points;
+            Loop kept;
+            for (size_t k = 0; k < loop.size(); k += step)
+                kept.push_back(loop[k]);
+            loop = std::move(kept);
+        }
+        if (current.size() >= most)
+            close(false);
+        else if (!current.empty() && points + loop.size() > limits.points)
+            close(true);
+        points += loop.size();
+        current.push_back(std::move(loop));
+    }
+    if (!current.empty())
+        out.push_back(std::move(current));
+}
+
+// `extra`: what cutting loops may still add to the weight of all groups, so that loops that cross one another
+// everywhere (each cut would cut them all) cost in line with what they hold.
+void Part(Group g, const DxfHatchLimits& limits, int depth, double& extra, std::vector<Group>& out) {
+    if (Fits(g, limits)) {
+        if (!g.empty())
+            out.push_back(std::move(g));
+        return;
+    }
+    if (depth < kDeepest) {
+        const std::array<int, 2> axes = AxesByExtent(g);
+        for (const int axis : axes) {
+            Group below, above;
+            if (PartAtGap(g, axis, limits, below, above)) {
+                Part(std::move(below), limits, depth + 1, extra, out);
+                Part(std::move(above), limits, depth + 1, extra, out);
+                return;
+            }
+        }
+        // As many strips as leave each about half what a hatch holds, else two, where loops wide against
+        // such strips would be cut into too many parts.
+        const double whole = Weight(g, limits);
+        for (const size_t count : {static_cast<size_t>(std::ceil(2.0 * whole)), size_t{2}}) {
+            for (const int axis : axes) {
+                const Strips strips = StripsOf(g, axis, count);
+                if (strips.cuts.empty())
+                    continue;
+                const std::vector<double> weights = StripWeights(g, strips, limits);
+                const double added = std::accumulate(weights.begin(), weights.end(), 0.0) - whole;
+                if (added > extra || *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
+                    continue;
+                extra -= std::max(0.0, added);
+                std::vector<Group> parts = PartInStrips(g, strips);
+                Group().swap(g);
+                for (Group& part : parts)
+                    Part(std::move(part), limits, depth + 1, extra, out);
+                return;
+            }
+        }
+    }
+    GroupByTurns(g, limits, out);
+}
+
+}  // namespace dxf_hatch_pieces
+
+std::vector<std::vector<DxfHatchLoopPoints>> DxfHatchPieces(std::vector<DxfHatchLoopPoints> loops,
+                                                            const DxfHatchLimits& limits) {
+    using namespace dxf_hatch_pieces;
+    std::vector<Group> out;
+    if (Fits(loops, limits)) {
+        out.push_back(std::move(loops));
+        return out;
+    }
+    // The engine takes no point at no number, nor a loop without points.
+    for (Loop& loop : loops)
+        std::erase_if(loop, [](const CGePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
+    std::erase_if(loops, [](const Loop& loop) { return loop.empty(); });
+    double extra = kExtraWeight * Weight(loops, limits) + 1.0;
+    Part(std::move(loops), limits, 0, extra, out);
+    if (out.empty())
+        out.emplace_back();
+    return out;
+}

@@ -1,0 +1,160 @@
+// A hatch of more loops or points than one engine hatch holds (tiles, bricks, a hatch over many openings, a
+// surveyed outline) comes in whole: as several engine hatches of the same pattern, each within the engine's
+// limits, that together fill the area of the file's hatch. The area is measured with shapely on what ezdxf
+// reads of the drawing saved again (dxf_fill_area.py), against the area the file's loops give and, for the
+// normal island style, shapely's area of the file's own hatch.
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dxf_fill_measure.h"
+#include "dxf_fixture.h"
+#include "dxf_hatch_loop_files.h"
+
+namespace dxf_hatch_pieces_test {
+
+using namespace dxf_test;
+using dxf_hatch_loop_files::LoopLayout;
+
+constexpr int kMaxLoops = 1000;
+constexpr int kMaxPoints = 32000;
+
+class DxfHatchPiecesTest : public DxfTest {
+protected:
+    std::vector<HANDLE> Hatches() {
+        std::vector<HANDLE> out;
+        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
+            if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_HATCH)
+                out.push_back(e);
+        return out;
+    }
+    static std::u16string PatternText(HANDLE hatch) {
+        const char16_t* text = vzPropGetStr(hatch, VZ_PROP_HATCH_PATTERN);
+        return text ? text : u"";
+    }
+    // The total length of the pattern lines the engine draws for the hatch.
+    static double LineLength(HANDLE hatch) {
+        double length = 0.0;
+        if (vzExpEntity(hatch, -1, 1, 0) <= 0)
+            return length;
+        while (vzExpGetPline(0.0) > 0) {
+            std::vector<std::array<double, 2>> chain;
+            double x = 0.0, y = 0.0;
+            while (vzExpGetVertex(&x, &y))
+                chain.push_back({x, y});
+            if (chain.size() == 2)
+                length += std::hypot(chain[1][0] - chain[0][0], chain[1][1] - chain[0][1]);
+        }
+        return length;
+    }
+};
+
+// Each case: the file's hatch is as many engine hatches as its loops and points ask for, each within the
+// engine's limits and of the file's properties, the first under the file's handle and the others under ids
+// of their own; the drawing saved again fills the area of the file's loops, in the island style's way.
+TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
+    constexpr double kPi = 3.14159265358979323846;
+    const struct {
+        const char* what;
+        LoopLayout layout;
+        int count;
+        int style;
+        size_t hatches;  // at least
+        double area;
+    } cases[] = {
+        // 39 x 39 grid: 1,500 unit squares.
+        {"1,500 squares", LoopLayout::Squares, 1500, 0, 2, 1500.0},
+        // 32 x 32 grid of 1,000 islands, in an outline of side 65 that comes after them.
+        {"1,000 islands, outline last, outer style", LoopLayout::IslandsThenOutline, 1000, 1, 2, 65.0 * 65.0 - 1000},
+        {"1,000 islands, outline last, normal style", LoopLayout::IslandsThenOutline, 1000, 0, 2, 65.0 * 65.0 - 1000},
+        {"1,000 islands, outline last, ignore style", LoopLayout::IslandsThenOutline, 1000, 2, 1, 65.0 * 65.0},
+        // 600 cells of three squares nested: 1,800 loops; the innermost left out in the outer style.
+        {"600 cells of 3 nested squares, normal style", LoopLayout::Nested, 600, 0, 2, 600.0 * (25 - 9 + 1)},
+        {"600 cells of 3 nested squares, outer style", LoopLayout::Nested, 600, 1, 2, 600.0 * (25 - 9)},
+        {"circle of 40,000 points", LoopLayout::Circle, 40000, 0, 2,
+         0.5 * 40000 * 100.0 * 100.0 * std::sin(2.0 * kPi / 40000)},
+        // 1,201 squares nested in one another, given inside out: the bands between the 1,201st and the
+        // 1,200th, the 1,199th and the 1,198th ..., and the innermost square (sides 2k: 8k - 4 a band).
+        {"1,201 squares nested deep", LoopLayout::Deep, 1201, 0, 2, 4.0 * 601 * 1201},
+    };
+    // Each case's saved drawing and its file, to be measured together.
+    std::vector<fs::path> files;
+    std::vector<size_t> measured;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.what);
+        const std::string stem = "many_loops_" + std::to_string(k);
+        const fs::path original = TempDir() / (stem + ".dxf");
+        WriteBytes(original,
+                   dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(c.count, c.layout), c.style, true));
+        ASSERT_TRUE(Open(original));
+        const std::vector<HANDLE> hatches = Hatches();
+        EXPECT_GE(hatches.size(), c.hatches);
+        std::set<std::u16string> ids;
+        for (HANDLE h : hatches) {
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NLOOPS), kMaxLoops);
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NPOINTS), kMaxPoints);
+            EXPECT_EQ(vzPropGetBool(h, VZ_PROP_HATCH_SOLID), 1);
+            const char16_t* id = vzPropGetStr(h, VZ_PROP_ENT_ID);
+            ids.insert(id ? id : u"");
+        }
+        EXPECT_EQ(ids.size(), hatches.size()) << "hatches sharing an id";
+        ASSERT_FALSE(hatches.empty());
+        EXPECT_EQ(ids.count(u"100"), 1u) << "the file's handle";
+        const char16_t* first = vzPropGetStr(hatches.front(), VZ_PROP_ENT_ID);
+        EXPECT_EQ(first ? std::u16string(first) : u"", u"100") << "the first hatch under another id";
+        // The engine's own area of each hatch, by the parity of its loops.
+        double engineArea = 0.0;
+        for (HANDLE h : hatches)
+            engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
+        EXPECT_NEAR(engineArea, c.area, 1e-9 * c.area);
+        // The round loop and the deep squares are written as thousands of slivers, too many for shapely to
+        // join in a test's time: their area in the engine, against the shape's, says it (the parting of
+        // such loops is measured with shapely in dxf_hatch_pieces_parts_test.cpp).
+        if (c.layout == LoopLayout::Circle || c.layout == LoopLayout::Deep)
+            continue;
+        files.push_back(Save((stem + "_saved.dxf").c_str()));
+        ASSERT_EQ(saved, 1);
+        files.push_back(original);
+        measured.push_back(k);
+    }
+    const FillAreas m = MeasureFills(files);
+    ASSERT_EQ(m.fileAreas.size(), files.size());
+    for (size_t i = 0; i < measured.size(); ++i) {
+        const auto& c = cases[measured[i]];
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(m.fileAreas[2 * i], c.area, 1e-7 * c.area);
+        // ezdxf fills the file's own loops by the even-odd rule, as the normal style does.
+        if (c.style == 0) {
+            EXPECT_NEAR(m.fileAreas[2 * i + 1], c.area, 1e-7 * c.area);
+            EXPECT_LT(m.apart[2 * i].first + m.apart[2 * i].second, 1e-7 * c.area);
+        }
+    }
+}
+
+// A pattern hatch of 1,500 squares: every engine hatch has the file's pattern line at the file's angle and
+// scale, so that the lines run on from one to the next, and together they draw the lines of the 1,500 squares
+// (a family 0.5 apart draws twice the area in length).
+TEST_F(DxfHatchPiecesTest, APatternRunsOnAcrossThePieces) {
+    const fs::path original = TempDir() / "many_loops_pattern.dxf";
+    WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(1500, LoopLayout::Squares), 0,
+                                                              false));
+    ASSERT_TRUE(Open(original));
+    const std::vector<HANDLE> hatches = Hatches();
+    ASSERT_GE(hatches.size(), 2u);
+    double length = 0.0;
+    for (HANDLE h : hatches) {
+        EXPECT_EQ(vzPropGetBool(h, VZ_PROP_HATCH_SOLID), 0);
+        EXPECT_EQ(vzPropGetInt(h, VZ_PROP_HATCH_NPATLINES), 1);
+        EXPECT_EQ(vzPropGetFloat(h, VZ_PROP_HATCH_ANGLE), vzPropGetFloat(hatches.front(), VZ_PROP_HATCH_ANGLE));
+        EXPECT_EQ(vzPropGetFloat(h, VZ_PROP_HATCH_SCALE), vzPropGetFloat(hatches.front(), VZ_PROP_HATCH_SCALE));
+        EXPECT_EQ(PatternText(h), PatternText(hatches.front()));
+        length += LineLength(h);
+    }
+    EXPECT_NEAR(length, 2.0 * 1500.0, 0.02 * 2.0 * 1500.0);
+}
+
+}  // namespace dxf_hatch_pieces_test
