@@ -228,7 +228,11 @@ public:
             if (std::all_of(key.begin(), key.end(), [](double v) { return !std::isnan(v); }))
                 items_.push_back({key, i});
         }
-        nodes_.resize(4 * items_.size() + 1);
+        // Halving down to parts of `kLeaf` items or fewer takes as many levels as doubling `top` up to them.
+        size_t top = 1;
+        while (top * kLeaf < items_.size())
+            top *= 2;
+        nodes_.resize(2 * top);
         if (!items_.empty())
             Build(1, 0, items_.size(), 0);
     }
