@@ -403,7 +403,8 @@ std::vector<NestCase> HardCases() {
     cases.push_back({"thin strips that cross", CrossingStrips(150, false)});
     cases.push_back({"thin strips that cross, in an outline", CrossingStrips(150, true)});
     cases.push_back({"a fan of thin triangles", Wedges(400, false, 0, {})});
-    cases.push_back({"a fan of thin triangles, in an outline", Wedges(400, false, 0, {Rect(-1001, -1001, 1001, 1001)})});
+    cases.push_back({"a fan of thin triangles, in an outline",
+                     Wedges(400, false, 0, {Rect(-1001, -1001, 1001, 1001)})});
     cases.push_back({"a fan about a point of its outline's side", Wedges(400, false, 0, {Rect(-1001, 0, 1001, 1001)})});
     cases.push_back({"a fan in a square in a square",
                      Wedges(400, false, 0, {Rect(-1002, -1002, 1002, 1002), Rect(-1001, -1001, 1001, 1001)})});
