@@ -324,9 +324,9 @@ double EdgeMargin(const CGeLine& box) {
     return kOnEdge + 1e-9 * scale;
 }
 
-// Whether an edge of the loop may come within `margin` of the box: its box meets the box widened by the
-// margin and its line leaves no corner of the widened box alone on one side. A loop of many points tries the
-// edges of the bands the box reaches.
+// Whether an edge of the loop may come within `margin` of the box: one whose box meets the box widened by the
+// margin, unless the four corners of the widened box lie on one side of its line. A loop of many points tries
+// only the edges of the bands the box reaches.
 bool EdgeNear(const LoopEdges& edges, const CGeLine& box, double margin) {
     const std::vector<CGePoint>& loop = *edges.loop;
     const CGeLine wide{box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin};
@@ -380,14 +380,14 @@ bool HoldsWithin(const CGeLine& box, const CGeLine& inner, double margin) {
 
 // The loops around each loop and whether it lies on an edge of or across another whose box meets its own:
 // for boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
-// that deep; any other is kept whatever the rest, and is not tried. A loop against another lies outside it
-// unless one of its sample points lies strictly inside the other, or all lie on the other's edges; inside
-// needs its box within the other's. So the others that can count for a loop are those whose boxes hold the
-// box of its samples (with the edge distance), tried first, and those that hold one of its samples strictly
-// inside: those lie across it (it is kept) unless their boxes hold its own. They matter only to a loop that
-// the first lay deep enough and no one across; for them, each loop finds the samples strictly inside it in a
-// tree of the samples' points, passing over every part of the tree that lies clear of its edges (wholly
-// outside or wholly inside it) without looking at its points.
+// that deep; any other is kept whatever the rest, and is not tried. A loop lies outside another unless one of
+// its sample points lies strictly inside that one or all lie on its edges, and inside it only with its box
+// within that one's. So a loop is tried first against the loops whose boxes hold the box of its samples (with
+// the edge distance), and then, if those leave it deep enough and across or on none, against the loops that
+// hold one of its samples strictly inside: such a loop, its box not holding the samples, lies across it.
+// Those are found from their side: each loop looks for the samples strictly inside it in a tree of the
+// samples' points, passing over every part of the tree that lies clear of its edges (wholly outside or inside
+// it) after trying one point of it.
 //
 // The cost: the boxes that hold each loop's samples (the loops it may lie in) and, for each loop, the parts of
 // the sample tree that its edges pass near and the samples strictly inside it, which, where loops do not
@@ -423,7 +423,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
         const CGeLine& s = sampleBoxes[i] = SampleBox(samples[i]);
         if (!s.IsFinite()) {
             for (const CGePoint& p : samples[i]) {
-                const double margin = kOnEdge + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
+                const double margin = EdgeMargin({p.x, p.y, p.x, p.y});
                 if (!tree.Below({p.x + margin, margin - p.x, p.y + margin, margin - p.y},
                                 [&](size_t j) { return tryAgainst(i, j); }))
                     break;
@@ -455,7 +455,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     std::vector<size_t> all(points.size());
     for (size_t k = 0; k < all.size(); ++k)
         all[k] = k;
-    const BoxTree pointTree(points, all);
+    const BoxTree pointTree(points, all);  // the points as boxes of no size
     std::vector<std::pair<size_t, size_t>> across;  // (loop, loop holding one of its samples strictly inside)
     for (const size_t j : valid) {
         const CGeLine& box = boxes[j];
