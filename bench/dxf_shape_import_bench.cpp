@@ -24,9 +24,10 @@ namespace dxf_shape_import_bench {
 using dxf_bench::TimeImportOf;
 
 // A hatch of n loops: nested (second argument 0), side by side (1), inside an outline of 4n points (2),
-// nested at a shared corner (3), thin strips crossing each other (4) or a fan of thin triangles about a shared
-// corner (5), in the outer (third argument 1) or ignore (2) island style, or the normal style (0) that takes
-// every loop.
+// nested at a shared corner (3), thin strips crossing each other (4), a fan of thin triangles about a shared
+// corner (5), the same in a square outline (6), about a point of the outline's side (7) or in a square in a
+// square (8), or thin spokes about a point in an outline (9), in the outer (third argument 1) or ignore (2)
+// island style, or the normal style (0) that takes every loop.
 void BM_DxfImportHatchIslands(benchmark::State& state) {
     using dxf_shape_files::IslandLayout;
     const IslandLayout layout = static_cast<IslandLayout>(state.range(1));
@@ -34,7 +35,7 @@ void BM_DxfImportHatchIslands(benchmark::State& state) {
                  "vz_dxf_islands_bench_", state.range(0));
 }
 BENCHMARK(BM_DxfImportHatchIslands)
-    ->ArgsProduct({{1000, 4000, 16000}, {0, 1, 2, 3, 4, 5}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 4000, 16000}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}})
     ->ArgNames({"loops", "layout", "style"})
     ->Unit(benchmark::kMillisecond);
 

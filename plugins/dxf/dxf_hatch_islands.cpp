@@ -228,7 +228,11 @@ public:
             if (std::all_of(key.begin(), key.end(), [](double v) { return !std::isnan(v); }))
                 items_.push_back({key, i});
         }
-        nodes_.resize(4 * items_.size() + 1);
+        // Halving down to parts of `kLeaf` items or fewer takes as many levels as doubling `top` up to them.
+        size_t top = 1;
+        while (top * kLeaf < items_.size())
+            top *= 2;
+        nodes_.resize(2 * top);
         if (!items_.empty())
             Build(1, 0, items_.size(), 0);
     }
@@ -240,6 +244,16 @@ public:
     template <class Visit>
     bool Below(const Key& corner, Visit&& visit) const {
         return items_.empty() || Below(1, 0, items_.size(), corner, visit);
+    }
+
+    enum class Look { kNone, kAll, kEach };
+    // From the whole tree down: `look(box, loop)` says, for the box around a part's boxes and one loop of them,
+    // whether `visit(loop)` is called for none of the part's loops, for all, or as for its halves (at the
+    // bottom, for each loop).
+    template <class LookAt, class Visit>
+    void Search(LookAt&& look, Visit&& visit) const {
+        if (!items_.empty())
+            Search(1, 0, items_.size(), look, visit);
     }
 
 private:
@@ -285,43 +299,189 @@ private:
         return Below(2 * node, from, middle, corner, visit) && Below(2 * node + 1, middle, to, corner, visit);
     }
 
+    template <class LookAt, class Visit>
+    void Search(size_t node, size_t from, size_t to, LookAt& look, Visit& visit) const {
+        const Key& low = nodes_[node];
+        const Look say = look(CGeLine{low[0], low[2], -low[1], -low[3]}, items_[from].loop);
+        if (say == Look::kEach && to - from > kLeaf) {
+            const size_t middle = from + (to - from) / 2;
+            Search(2 * node, from, middle, look, visit);
+            Search(2 * node + 1, middle, to, look, visit);
+        } else if (say != Look::kNone) {
+            for (size_t k = from; k < to; ++k)
+                visit(items_[k].loop);
+        }
+    }
+
     std::vector<Item> items_;
     std::vector<Key> nodes_;
 };
 
+// The distance within which a point of coordinates up to those of the box may lie on an edge, with a margin
+// for rounding.
+double EdgeMargin(const CGeLine& box) {
+    const double scale = std::max({std::fabs(box.x1), std::fabs(box.x2), std::fabs(box.y1), std::fabs(box.y2)});
+    return kOnEdge + 1e-9 * scale;
+}
+
+// Whether an edge of the loop may come within `margin` of the box: one whose box meets the box widened by the
+// margin, unless the four corners of the widened box lie on one side of its line. A loop of many points tries
+// only the edges of the bands the box reaches.
+bool EdgeNear(const LoopEdges& edges, const CGeLine& box, double margin) {
+    const std::vector<CGePoint>& loop = *edges.loop;
+    const CGeLine wide{box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin};
+    auto near = [&](const CGePoint& a, const CGePoint& b) {
+        if (std::max(a.x, b.x) < wide.x1 || std::min(a.x, b.x) > wide.x2 || std::max(a.y, b.y) < wide.y1 ||
+            std::min(a.y, b.y) > wide.y2)
+            return false;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        int below = 0, above = 0;
+        for (const CGePoint& c : {CGePoint{wide.x1, wide.y1}, CGePoint{wide.x2, wide.y1}, CGePoint{wide.x1, wide.y2},
+                                  CGePoint{wide.x2, wide.y2}}) {
+            const double cross = (c.x - a.x) * dy - (c.y - a.y) * dx;
+            below += cross < 0.0 ? 1 : 0;
+            above += cross > 0.0 ? 1 : 0;
+        }
+        return below != 4 && above != 4;
+    };
+    if (edges.step > 0.0) {
+        if (wide.y2 < edges.low || wide.y1 > edges.high)
+            return false;
+        const size_t last = edges.Band(wide.y2);
+        for (size_t band = edges.Band(wide.y1); band <= last; ++band)
+            for (uint32_t k = edges.first[band]; k < edges.first[band + 1]; ++k) {
+                const size_t j = edges.edges[k];
+                if (near(loop[j == 0 ? loop.size() - 1 : j - 1], loop[j]))
+                    return true;
+            }
+        return false;
+    }
+    const CGePoint* a = &loop.back();
+    for (const CGePoint& b : loop) {
+        if (near(*a, b))
+            return true;
+        a = &b;
+    }
+    return false;
+}
+
+// The box of the loop's sample points.
+CGeLine SampleBox(const std::vector<CGePoint>& samples) {
+    CGeLine box;
+    PointsExtents(samples.data(), samples.size(), box);
+    return box;
+}
+
+// Whether the box, widened by `margin`, holds `inner`.
+bool HoldsWithin(const CGeLine& box, const CGeLine& inner, double margin) {
+    return box.x1 <= inner.x1 + margin && box.x2 >= inner.x2 - margin && box.y1 <= inner.y1 + margin &&
+           box.y2 >= inner.y2 - margin;
+}
+
 // The loops around each loop and whether it lies on an edge of or across another whose box meets its own:
 // for boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
-// that deep; any other is kept whatever the rest, and is not tried. Each of the others is tried, up to the
-// first loop it lies across or on, against the loops whose boxes hold one of its sample points (with the
-// edge distance and a margin for rounding): against any other, every sample lies outside.
+// that deep; any other is kept whatever the rest, and is not tried. A loop lies outside another unless one of
+// its sample points lies strictly inside that one or all lie on its edges, and inside it only with its box
+// within that one's. So a loop is tried first against the loops whose boxes hold the box of its samples (with
+// the edge distance), and then, if those leave it deep enough and across or on none, against the loops that
+// hold one of its samples strictly inside: such a loop, its box not holding the samples, lies across it.
+// Those are found from their side: each loop looks for the samples strictly inside it in a tree of the
+// samples' points, passing over every part of the tree that lies clear of its edges (wholly outside or inside
+// it) after trying one point of it.
+//
+// The cost: the boxes that hold each loop's samples (the loops it may lie in) and, for each loop, the parts of
+// the sample tree that its edges pass near and the samples strictly inside it, which, where loops do not
+// cross, are samples of the loops that lie in it. A fan or a star of thin loops about one point inside
+// outlines, whose boxes all hold that point and many samples, thus costs each loop the few parts of the tree
+// along its edges (the shared point is one point of the tree): about a log each. Where a loop's sample box
+// is not finite, the loop is tried against every loop whose box holds one of its samples.
 void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                           const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
                           std::vector<int>& depth, std::vector<bool>& known) {
     const BoxTree tree(boxes, valid);
     std::vector<size_t> triedBy(boxes.size(), BoxForest::kNone);
+    auto tryAgainst = [&](size_t i, size_t j) -> bool {
+        if (j == i || triedBy[j] == i)
+            return true;
+        triedBy[j] = i;
+        const Side r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
+        if (r == Side::kInside)
+            ++depth[i];
+        else if (r != Side::kOutside)
+            known[i] = false;
+        return known[i];
+    };
+    std::vector<CGeLine> sampleBoxes(boxes.size());
+    // Sample points of the loops still to be tried against the loops holding them strictly inside.
+    std::vector<std::pair<CGePoint, size_t>> owned;
     for (const size_t i : valid) {
         // The loop's own box is among those that hold it.
         int holding = 0;
         tree.Below(BoxTree::KeyOf(boxes[i]), [&](size_t) { return ++holding <= deepest; });
         if (holding <= deepest)
             continue;
-        auto tryAgainst = [&](size_t j) -> bool {
-            if (j == i || triedBy[j] == i)
-                return true;
-            triedBy[j] = i;
-            const Side r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
-            if (r == Side::kInside)
-                ++depth[i];
-            else if (r != Side::kOutside)
-                known[i] = false;
-            return known[i];
-        };
-        for (const CGePoint& p : samples[i]) {
-            const double margin = kOnEdge + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
-            if (!tree.Below({p.x + margin, margin - p.x, p.y + margin, margin - p.y}, tryAgainst))
-                break;
+        const CGeLine& s = sampleBoxes[i] = SampleBox(samples[i]);
+        if (!s.IsFinite()) {
+            for (const CGePoint& p : samples[i]) {
+                const double margin = EdgeMargin({p.x, p.y, p.x, p.y});
+                if (!tree.Below({p.x + margin, margin - p.x, p.y + margin, margin - p.y},
+                                [&](size_t j) { return tryAgainst(i, j); }))
+                    break;
+            }
+            continue;
+        }
+        const double m = EdgeMargin(s);
+        tree.Below({s.x1 + m, m - s.x2, s.y1 + m, m - s.y2}, [&](size_t j) { return tryAgainst(i, j); });
+        if (known[i] && depth[i] >= deepest)
+            for (const CGePoint& p : samples[i])
+                owned.push_back({p, i});
+    }
+    if (owned.empty())
+        return;
+    // Each point once, with the loops it is a sample of.
+    std::sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) {
+        return std::make_tuple(a.first.x, a.first.y, a.second) < std::make_tuple(b.first.x, b.first.y, b.second);
+    });
+    std::vector<CGeLine> points;
+    std::vector<size_t> firstOwner;
+    for (size_t k = 0; k < owned.size(); ++k) {
+        const CGePoint& p = owned[k].first;
+        if (k == 0 || p.x != owned[k - 1].first.x || p.y != owned[k - 1].first.y) {
+            points.push_back({p.x, p.y, p.x, p.y});
+            firstOwner.push_back(k);
         }
     }
+    firstOwner.push_back(owned.size());
+    std::vector<size_t> all(points.size());
+    for (size_t k = 0; k < all.size(); ++k)
+        all[k] = k;
+    const BoxTree pointTree(points, all);  // the points as boxes of no size
+    std::vector<std::pair<size_t, size_t>> across;  // (loop, loop holding one of its samples strictly inside)
+    for (const size_t j : valid) {
+        const CGeLine& box = boxes[j];
+        const double m = EdgeMargin(box);
+        using Look = BoxTree::Look;
+        pointTree.Search(
+            [&](const CGeLine& part, size_t point) {
+                if (!BoxesMeet(part, box))
+                    return Look::kNone;
+                if (EdgeNear(edges[j], part, m))
+                    return Look::kEach;
+                return SideOfPoint(edges[j], points[point].Start()) == Side::kInside ? Look::kAll : Look::kNone;
+            },
+            [&](size_t point) {
+                if (SideOfPoint(edges[j], points[point].Start()) != Side::kInside)
+                    return;
+                for (size_t k = firstOwner[point]; k < firstOwner[point + 1]; ++k)
+                    if (owned[k].second != j)
+                        across.push_back({owned[k].second, j});
+            });
+    }
+    std::sort(across.begin(), across.end());
+    across.erase(std::unique(across.begin(), across.end()), across.end());
+    for (const auto& [i, j] : across)
+        if (known[i] && !HoldsWithin(boxes[j], sampleBoxes[i], EdgeMargin(sampleBoxes[i])))
+            tryAgainst(i, j);
 }
 
 // Whether the loop's parent has a box equal to its own: only such a loop can lie inside a loop of its own

@@ -2,7 +2,7 @@
 // reference that tries every loop against every other (the way the import did it before it found the loops'
 // nesting through their boxes): both must give the same answer on loops that nest deep, stand side by side,
 // are concave with boxes that nest where the loops do not, touch (nested deep at shared sides and corners,
-// or about a shared corner), cross, repeat or are degenerate.
+// or about a shared corner), lie in fans and stars of thin loops in outlines, cross, repeat or are degenerate.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf_hatch_islands.h"
@@ -284,16 +285,19 @@ Loops CrossingStrips(int count, bool outline) {
     return loops;
 }
 
-// `count` thin triangles about a shared corner, each turned from the one before, side by side; with an
-// outline around them or not.
-Loops Fan(int count, bool outline) {
-    Loops loops;
-    if (outline)
-        loops.push_back(Rect(-1001, -1001, 1001, 1001));
+// `count` thin loops side by side about the point (0, 0), each turned from the one before: triangles, or
+// four-sided spokes (`spokes`), every `wide`th of them (when not 0) wider so that it lies across the next;
+// after the loops `around`.
+Loops Wedges(int count, bool spokes, int wide, Loops around) {
+    Loops loops = std::move(around);
     const double turn = 2.0 * 3.14159265358979323846 / count;
+    auto at = [](double r, double a) { return CGePoint{r * std::cos(a), r * std::sin(a)}; };
     for (int k = 0; k < count; ++k) {
-        const double a = turn * k, b = a + 0.5 * turn;
-        loops.push_back({{0, 0}, {1000.0 * std::cos(a), 1000.0 * std::sin(a)}, {1000.0 * std::cos(b), 1000.0 * std::sin(b)}});
+        const double a = turn * k, b = a + (wide != 0 && k % wide == 0 ? 1.5 : 0.5) * turn;
+        if (spokes)
+            loops.push_back({{0, 0}, at(600, a), at(1000, (a + b) / 2.0), at(600, b)});
+        else
+            loops.push_back({{0, 0}, at(1000, a), at(1000, b)});
     }
     return loops;
 }
@@ -398,8 +402,23 @@ std::vector<NestCase> HardCases() {
     cases.push_back({"squares nested at a shared corner, shuffled", CornerSquares(300, 7)});
     cases.push_back({"thin strips that cross", CrossingStrips(150, false)});
     cases.push_back({"thin strips that cross, in an outline", CrossingStrips(150, true)});
-    cases.push_back({"a fan of thin triangles", Fan(400, false)});
-    cases.push_back({"a fan of thin triangles, in an outline", Fan(400, true)});
+    cases.push_back({"a fan of thin triangles", Wedges(400, false, 0, {})});
+    cases.push_back({"a fan of thin triangles, in an outline",
+                     Wedges(400, false, 0, {Rect(-1001, -1001, 1001, 1001)})});
+    cases.push_back({"a fan about a point of its outline's side", Wedges(400, false, 0, {Rect(-1001, 0, 1001, 1001)})});
+    cases.push_back({"a fan in a square in a square",
+                     Wedges(400, false, 0, {Rect(-1002, -1002, 1002, 1002), Rect(-1001, -1001, 1001, 1001)})});
+    cases.push_back({"a star of spokes in an outline", Wedges(400, true, 0, {Rect(-1001, -1001, 1001, 1001)})});
+    cases.push_back({"a fan in an outline, some wedges across the next",
+                     Wedges(400, false, 7, {Rect(-1001, -1001, 1001, 1001)})});
+    cases.push_back({"a star of spokes in a square in a square, some across the next",
+                     Wedges(400, true, 9, {Rect(-1002, -1002, 1002, 1002), Rect(-1001, -1001, 1001, 1001)})});
+    cases.push_back({"a fan about a point of its outline's side, the outline last",
+                     [] {
+                         Loops loops = Wedges(300, false, 0, {});
+                         loops.push_back(Rect(-1001, 0, 1001, 1001));
+                         return loops;
+                     }()});
     for (unsigned seed = 1; seed <= 10; ++seed)
         cases.push_back({"random nest " + std::to_string(seed), RandomNest(seed, 60 + 5 * static_cast<int>(seed))});
     for (unsigned seed = 1; seed <= 80; ++seed)

@@ -47,6 +47,10 @@ enum class IslandLayout {
     CornerSquares,   // squares nested at their shared lower left corner, the largest first
     CrossingStrips,  // thin horizontal strips, then as many thin vertical ones across them
     Fan,             // thin triangles side by side about a shared corner
+    FanInOutline,    // the same inside a square outline
+    FanOnOutline,    // the same about a point of a square outline's lower side: half inside, half outside
+    FanInTwoSquares,  // the same inside a square inside a square
+    SpokesInOutline,  // thin four-sided spokes about a shared point, inside a square outline
 };
 
 // The text of a drawing of one solid hatch of island style `style` (0 normal, 1 outer, 2 ignore) with `count`
@@ -99,13 +103,31 @@ inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout
             else
                 square(at + 0.5, 0.0, at + 1.5, side);
         }
-    } else if (layout == IslandLayout::Fan) {
-        const double turn = 2.0 * 3.14159265358979323846 / static_cast<double>(count);
-        for (int64_t k = 0; k < count; ++k) {
-            const double a = turn * static_cast<double>(k), b = a + 0.5 * turn;
-            const double xy[6] = {0.0, 0.0, 1000.0 * std::cos(a), 1000.0 * std::sin(a), 1000.0 * std::cos(b),
-                                  1000.0 * std::sin(b)};
-            loop(xy, 3);
+    } else if (layout == IslandLayout::Fan || layout == IslandLayout::FanInOutline ||
+               layout == IslandLayout::FanOnOutline || layout == IslandLayout::FanInTwoSquares ||
+               layout == IslandLayout::SpokesInOutline) {
+        int64_t wedges = count;
+        if (layout == IslandLayout::FanInTwoSquares) {
+            square(-1002.0, -1002.0, 1002.0, 1002.0);
+            square(-1001.0, -1001.0, 1001.0, 1001.0);
+            wedges -= 2;
+        } else if (layout != IslandLayout::Fan) {
+            const double low = layout == IslandLayout::FanOnOutline ? 0.0 : -1001.0;
+            square(-1001.0, low, 1001.0, 1001.0);
+            wedges -= 1;
+        }
+        const double turn = 2.0 * 3.14159265358979323846 / static_cast<double>(std::max<int64_t>(wedges, 1));
+        for (int64_t k = 0; k < wedges; ++k) {
+            const double a = turn * static_cast<double>(k), b = a + 0.5 * turn, m = a + 0.25 * turn;
+            if (layout == IslandLayout::SpokesInOutline) {
+                const double xy[8] = {0.0, 0.0, 600.0 * std::cos(a), 600.0 * std::sin(a), 1000.0 * std::cos(m),
+                                      1000.0 * std::sin(m), 600.0 * std::cos(b), 600.0 * std::sin(b)};
+                loop(xy, 4);
+            } else {
+                const double xy[6] = {0.0, 0.0, 1000.0 * std::cos(a), 1000.0 * std::sin(a), 1000.0 * std::cos(b),
+                                      1000.0 * std::sin(b)};
+                loop(xy, 3);
+            }
         }
     } else if (layout == IslandLayout::LongOutline) {
         const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));

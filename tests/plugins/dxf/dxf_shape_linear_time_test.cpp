@@ -1,9 +1,10 @@
 // The import of one large shape takes a time that grows with the shape, not with its square: a hatch of many
 // boundary loops in the island styles that leave inner loops out, nested deep (apart or at a shared corner),
-// side by side, inside an outline of many points, crossing each other or about a shared corner, a hatch of
-// more loops or points than one engine hatch holds, and a long bulged polyline in a tilted plane. Files of
-// four times the size take well under ten times the processor time, by the best of a few loads made side by
-// side (a cost of every loop against every other takes sixteen times).
+// side by side, inside an outline of many points, crossing each other, about a shared corner (alone, inside
+// one or two outlines, or about a point of the outline's side, as triangles or spokes), a hatch of more loops
+// or points than one engine hatch holds, and a long bulged polyline in a tilted plane. Files of four times the
+// size take well under ten times the processor time, by the best of a few loads made side by side (a cost of
+// every loop against every other takes sixteen times).
 
 #include <algorithm>
 #include <string>
@@ -41,10 +42,20 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
     constexpr int kSmall = 2000;
     constexpr int kLarge = 4 * kSmall;
     for (IslandLayout layout : {IslandLayout::Nested, IslandLayout::SideBySide, IslandLayout::LongOutline,
-                                IslandLayout::CornerSquares, IslandLayout::CrossingStrips, IslandLayout::Fan}) {
+                                IslandLayout::CornerSquares, IslandLayout::CrossingStrips, IslandLayout::Fan,
+                                IslandLayout::FanInOutline, IslandLayout::FanOnOutline, IslandLayout::FanInTwoSquares,
+                                IslandLayout::SpokesInOutline}) {
         for (int style : {1, 2}) {
-            const char* kinds[] = {"nested",  "side by side", "in a long outline", "nested at a shared corner",
-                                   "crossing", "in a fan"};
+            const char* kinds[] = {"nested",
+                                   "side by side",
+                                   "in a long outline",
+                                   "nested at a shared corner",
+                                   "crossing",
+                                   "in a fan",
+                                   "in a fan in an outline",
+                                   "in a fan about a point of the outline",
+                                   "in a fan in two squares",
+                                   "spokes in an outline"};
             const std::string what = std::string(kinds[static_cast<int>(layout)]) + ", style " + std::to_string(style);
             SCOPED_TRACE(what);
             const cpu_time::Turns best =
@@ -52,12 +63,19 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
             // Nested, at a shared corner or not: the outermost loop, and the first island in the outer style;
             // side by side: the outline and the polygon beside it, with the squares in the outer style; in a
             // long outline: the outline, with the squares in the outer style; crossing strips and a fan, which
-            // lie in no other loop: all. Past what one hatch holds, they come in as several hatches, cut where
-            // they must be.
+            // lie in no other loop: all; a fan or spokes in an outline: the outline, with the wedges in the outer
+            // style; about a point of the outline's side: the outline and the wedges outside it, with those
+            // inside in the outer style; in two squares: the squares in the outer style, the outer one in the
+            // ignore style. Past what one hatch holds, they come in as several hatches, cut where they must be.
             const int cells = (kLarge - 1) / 2;
             int loops = kLarge;
-            if (layout == IslandLayout::Nested || layout == IslandLayout::CornerSquares)
+            if (layout == IslandLayout::Nested || layout == IslandLayout::CornerSquares ||
+                layout == IslandLayout::FanInTwoSquares)
                 loops = style == 1 ? 2 : 1;
+            else if (layout == IslandLayout::FanInOutline || layout == IslandLayout::SpokesInOutline)
+                loops = style == 1 ? kLarge : 1;
+            else if (layout == IslandLayout::FanOnOutline)
+                loops = style == 1 ? kLarge : kLarge / 2 - 2;
             else if (layout == IslandLayout::SideBySide)
                 loops = style == 1 ? kLarge - cells : 2;
             else if (layout == IslandLayout::LongOutline)
