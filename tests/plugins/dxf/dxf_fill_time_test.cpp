@@ -2,6 +2,7 @@
 // and the size of the file, when the boundary crosses itself over and over too.
 
 #include <string>
+#include <vector>
 
 #include "dxf_fixture.h"
 #include "engine/foundation/geometry/crossing_star.h"
@@ -13,32 +14,29 @@ using namespace dxf_test;
 
 class DxfFillTimeTest : public DxfTest {
 protected:
-    // A solid hatch of a comb of `points` / 2 teeth, each tip at a height of its own: every tooth crosses the
-    // heights of all the others, as the wiggles of a long curve do.
-    void CombHatch(int points) {
+    // A solid hatch of one loop through `points` in an emptied drawing.
+    void LoopHatch(const std::vector<CGePoint>& points) {
         ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
         model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
         HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
         ASSERT_NE(h, nullptr);
         vzHatchBoundStart(h);
-        for (int i = 0; i + 1 < points; ++i)
-            ASSERT_TRUE(vzHatchBoundPoint(h, i, i % 2 ? 100 + i * 1e-3 : 0));
-        ASSERT_TRUE(vzHatchBoundPoint(h, points, -50));
-        vzHatchBoundEndLoop(h);
-        vzHatchBoundEnd(h);
-    }
-    // A solid hatch of a star of `corners` (odd) drawn by one line, every side crossing most of the others.
-    void StarHatch(int corners) {
-        ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
-        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-        HANDLE h = vzBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
-        ASSERT_NE(h, nullptr);
-        vzHatchBoundStart(h);
-        for (const CGePoint& p : CrossingStar(corners, 0.0, 0.0, 100.0))
+        for (const CGePoint& p : points)
             ASSERT_TRUE(vzHatchBoundPoint(h, p.x, p.y));
         vzHatchBoundEndLoop(h);
         vzHatchBoundEnd(h);
     }
+    // A solid hatch of a comb of `points` / 2 teeth, each tip at a height of its own: every tooth crosses the
+    // heights of all the others, as the wiggles of a long curve do.
+    void CombHatch(int points) {
+        std::vector<CGePoint> comb;
+        for (int i = 0; i + 1 < points; ++i)
+            comb.push_back({static_cast<double>(i), i % 2 ? 100 + i * 1e-3 : 0.0});
+        comb.push_back({static_cast<double>(points), -50.0});
+        LoopHatch(comb);
+    }
+    // A solid hatch of a star of `corners` (odd) drawn by one line, every side crossing most of the others.
+    void StarHatch(int corners) { LoopHatch(CrossingStar(corners, 0.0, 0.0, 100.0)); }
 };
 
 // Four times the boundary points take well under eight times the processor time, by the best of a few runs

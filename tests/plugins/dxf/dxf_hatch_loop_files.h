@@ -72,18 +72,8 @@ inline std::string LoopHatchText(const std::vector<Loop>& loops, int style, bool
     dxf_block_files::detail::Header(out, "AC1015");
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
-    Group(out, 0, "HATCH");
-    Group(out, 5, "100");
-    Group(out, 100, "AcDbEntity");
-    Group(out, 8, "0");
-    Group(out, 100, "AcDbHatch");
-    for (int code : {10, 20, 30, 210, 220})
-        Group(out, code, "0");
-    Group(out, 230, "1");
-    Group(out, 2, solid ? "SOLID" : "LINES45");
-    Group(out, 70, solid ? "1" : "0");
-    Group(out, 71, "0");
-    Group(out, 91, Decimal(static_cast<int64_t>(loops.size())));
+    dxf_shape_files::detail::HatchStart(out, solid ? "SOLID" : "LINES45", solid, true,
+                                        static_cast<int64_t>(loops.size()));
     std::vector<double> xy;
     for (const Loop& loop : loops) {
         xy.clear();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dxf_block_files.h"
@@ -37,6 +38,28 @@ inline void PolylinePath(std::string& out, const double* xy, int64_t points) {
     Group(out, 97, "0");
 }
 
+// The groups of a HATCH of handle 100 on layer "0" in the plane z = 0, up to its count of `loops` boundary
+// paths: of the pattern `pattern`, solid or not, with the subclass markers of the releases that have them when
+// `markers` is set.
+inline void HatchStart(std::string& out, std::string_view pattern, bool solid, bool markers, int64_t loops) {
+    using dxf_block_files::detail::Decimal;
+    using dxf_block_files::detail::Group;
+    Group(out, 0, "HATCH");
+    Group(out, 5, "100");
+    if (markers)
+        Group(out, 100, "AcDbEntity");
+    Group(out, 8, "0");
+    if (markers)
+        Group(out, 100, "AcDbHatch");
+    for (int code : {10, 20, 30, 210, 220})
+        Group(out, code, "0");
+    Group(out, 230, "1");
+    Group(out, 2, pattern);
+    Group(out, 70, solid ? "1" : "0");
+    Group(out, 71, "0");
+    Group(out, 91, Decimal(loops));
+}
+
 }  // namespace detail
 
 // How the loops of a hatch lie.
@@ -63,16 +86,7 @@ inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout
     out.reserve(static_cast<size_t>(count) * 700 + 1024);
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
-    Group(out, 0, "HATCH");
-    Group(out, 5, "100");
-    Group(out, 8, "0");
-    for (int code : {10, 20, 30, 210, 220})
-        Group(out, code, "0");
-    Group(out, 230, "1");
-    Group(out, 2, "SOLID");
-    Group(out, 70, "1");
-    Group(out, 71, "0");
-    Group(out, 91, Decimal(count));
+    detail::HatchStart(out, "SOLID", true, false, count);
     auto loop = [&](const double* xy, int points) { detail::PolylinePath(out, xy, points); };
     std::vector<double> xy;
     auto polygon = [&](double cx, double cy, double r, int64_t sides = 16) {
