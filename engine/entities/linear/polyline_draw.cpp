@@ -35,10 +35,6 @@ uint8_t PlainRunFlags(const VzDbPolyline& pl) {
 
 bool IsArcKind(int32_t kind) { return kind == kFitBulge || kind == kFitRound; }
 
-// The most points one piece of a fit (an arc, a span) writes at once: a shared point buffer filled to within
-// this of its capacity may have refused the piece that came next.
-constexpr size_t kSharedSlack = 1024;
-
 }  // namespace
 
 // ---- drawing ----
@@ -67,10 +63,10 @@ void VzDbPolyline::Draw(VzDrawBuffer& buffer) {
         }
     }
     if (!wide) {
-        // The shared point buffer may have stopped short of a curve longer than it holds: such a curve is
-        // made again without a limit and the draw buffer grows to take it.
-        VzFitSink whole = CurveState().ScratchSink();
-        if (n + kSharedSlack >= GeLibraryState::kSharedPointCapacity) {
+        // The shared point buffer stops short of a curve longer than it holds: such a curve is made again
+        // without a limit and the draw buffer grows to take it.
+        if (sink.Refused()) {
+            VzFitSink whole = CurveState().ScratchSink();
             RunFit(VzFitRequest{buffer.chain, buffer.segmentCount, buffer.scale}, whole, buffer.viewBox);
             sink = whole;
             buffer.GrowFor(sink.Count());

@@ -92,6 +92,7 @@ VzFitSink::VzFitSink(std::vector<CGePoint>& points, std::vector<int32_t>& vertex
 VzFitSink::VzFitSink(VzFitMeasure& measure) : measure_(&measure) {}
 
 void VzFitSink::Begin() {
+    refused_ = false;
     if (measure_) {
         *measure_ = VzFitMeasure{};
         return;
@@ -148,8 +149,10 @@ bool VzFitSink::Add(const CGePoint& p, int32_t vertex, bool bulgeLimit) {
     }
     GeLibraryState& st = GeState();
     const size_t cap = bulgeLimit ? kSharedBulgeLimit : GeLibraryState::kSharedPointCapacity;
-    if (st.SharedPointCount >= cap)
+    if (st.SharedPointCount >= cap) {
+        refused_ = true;
         return false;
+    }
     st.SharedPointBuffer[st.SharedPointCount] = p;
     st.SharedPointVertex[st.SharedPointCount] = vertex;
     ++st.SharedPointCount;
@@ -180,8 +183,10 @@ bool VzFitSink::AddBezierInterior(const CGePoint* control, int controlCount, int
     if (!control || (controlCount != 3 && controlCount != 4))
         return false;
     if (IsShared()) {
-        return WriteShared(GeState().SharedPointCount, vertex,
-                           [&](size_t& c) { return BezierInteriorToBuffer(control, controlCount, n, c); });
+        const bool ok = WriteShared(GeState().SharedPointCount, vertex,
+                                    [&](size_t& c) { return BezierInteriorToBuffer(control, controlCount, n, c); });
+        refused_ = refused_ || !ok;
+        return ok;
     }
     // The library evaluates into the shared buffer; a growing sink takes the points from there.
     size_t scratch = 0;
@@ -232,16 +237,22 @@ bool AddArraySpan(std::vector<CGePoint>* points, std::vector<int32_t>* vertices,
 }  // namespace
 
 bool VzFitSink::AddQuadSpan(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, int n, int32_t vertex) {
-    return AddArraySpan(points_, vertices_, measure_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
-        return QuadBezierToArray(p0, p1, p2, n, out, pos, capacity);
-    });
+    const bool ok =
+        AddArraySpan(points_, vertices_, measure_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
+            return QuadBezierToArray(p0, p1, p2, n, out, pos, capacity);
+        });
+    refused_ = refused_ || (IsShared() && n >= 1 && !ok);
+    return ok;
 }
 
 bool VzFitSink::AddBSplineSpan(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3,
                                int n, int32_t vertex) {
-    return AddArraySpan(points_, vertices_, measure_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
-        return CubicBSplineToArray(p0, p1, p2, p3, n, out, pos, capacity);
-    });
+    const bool ok =
+        AddArraySpan(points_, vertices_, measure_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
+            return CubicBSplineToArray(p0, p1, p2, p3, n, out, pos, capacity);
+        });
+    refused_ = refused_ || (IsShared() && n >= 1 && !ok);
+    return ok;
 }
 
 bool VzFitSink::AddSpline(const CGePolyline& knots, int n, int32_t knotOffset, int32_t lastVertex) {
@@ -258,6 +269,7 @@ bool VzFitSink::AddSpline(const CGePolyline& knots, int n, int32_t knotOffset, i
     }
     if (IsShared()) {
         ok = SplineToBuffer(knots, n, GeState().SharedPointCount);
+        refused_ = refused_ || !ok;
     } else {
         CGePolyline out;
         knots.FitSpline(out, n);

@@ -82,6 +82,8 @@ public:
     const int32_t* VertexNumbers() const;
     // The last point written; false when there is none.
     bool LastPoint(CGePoint& p) const;
+    // Whether the shared buffer refused points since Begin (it was full): the curve it holds stops short.
+    bool Refused() const { return refused_; }
 
     // A single point with its vertex number. The shared sink drops it when the buffer is full (or, with
     // `bulgeLimit`, once kSharedBulgeLimit points are there); false when dropped.
@@ -104,6 +106,7 @@ private:
     std::vector<CGePoint>* points_ = nullptr;
     std::vector<int32_t>* vertices_ = nullptr;
     VzFitMeasure* measure_ = nullptr;
+    bool refused_ = false;
 };
 
 // The vertex list a fit reads, and the settings it reads from the entity and its drawing.
