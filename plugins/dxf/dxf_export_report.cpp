@@ -41,6 +41,16 @@ std::u16string CountOf(uint64_t n, std::u16string_view one, std::u16string_view 
     return item;
 }
 
+// The name whole, or its first units and an ellipsis, never cut between the two halves of a character.
+std::u16string CutName(const std::u16string& name) {
+    if (name.size() <= kNameUnits)
+        return name;
+    size_t keep = kNameUnits - 1;
+    if (name[keep - 1] >= 0xD800 && name[keep - 1] <= 0xDBFF)
+        --keep;
+    return name.substr(0, keep) + u"…";
+}
+
 }  // namespace
 
 void DxfExportReport::AddLinetypeWithoutShapes(std::u16string_view name) {
@@ -63,7 +73,7 @@ void DxfExportReport::AppendKeptInPart(std::u16string& text) const {
         if (i != 0)
             item += i + 1 == n ? u" et " : u", ";
         const std::u16string& name = linetypesWithoutShapes_[i];
-        item += name.size() <= kNameUnits ? name : name.substr(0, kNameUnits - 1) + u"…";
+        item += CutName(name);
     }
     if (n > named) {
         item += u" et ";
@@ -85,10 +95,7 @@ std::u16string DxfExportReport::Text() const {
     for (size_t i = 0; i < counts_.size(); ++i) {
         if (counts_[i] == 0)
             continue;
-        text += text.empty() ? u"Non écrit dans le fichier DXF : " : u", ";
-        text += UInt64ToText(counts_[i]);
-        text += u' ';
-        text += counts_[i] == 1 ? kNames[i].one : kNames[i].many;
+        AppendItem(text, CountOf(counts_[i], kNames[i].one, kNames[i].many));
     }
     AppendKeptInPart(text);
     if (!text.empty())

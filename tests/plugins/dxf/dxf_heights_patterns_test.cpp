@@ -310,6 +310,10 @@ TEST_F(DxfHeightsPatternsTest, LinetypesOfShapesAndTextsAreNamed) {
         {{u"GAZ", u"EAU", u"CLOTURE_TRES_LONGUE_DU_JARDIN_DU_FOND", u"VOIE", u"HAIE"},
          u"Non écrit dans le fichier DXF : 5 types de ligne complexes (seuls leurs tirets sont écrits : GAZ, EAU, "
          u"CLOTURE_TRES_LONGUE_DU_… et 2 autres)."},
+        // A name is cut before a character of two units rather than between them.
+        {{u"GAZ", u"CLOTURE_TRES_LONGUE_DU\U0001F333_JARDIN"},
+         u"Non écrit dans le fichier DXF : 2 types de ligne complexes (seuls leurs tirets sont écrits : GAZ et "
+         u"CLOTURE_TRES_LONGUE_DU…)."},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(vzDrwNew(drawing, nullptr, nullptr), 1);
