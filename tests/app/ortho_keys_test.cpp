@@ -104,10 +104,11 @@ TEST_F(OrthoKeysTest, TheStopKeyPressedAgainOrHeldNeverTurnsTheAnswer) {
     tenue << flecheHaut;
     const struct {
         const char* comment;
+        const char* nom;  // of its screens
         QList<Touche> premieres, secondes;
-    } ways[] = {{"the right arrow pressed twice", {flecheBas, flecheHaut}, {flecheBas, flecheHaut}},
-                {"the right arrow held down", {flecheBas}, tenue},
-                {"Escape pressed twice", {echapBas, echapHaut}, {echapBas, echapHaut}}};
+    } ways[] = {{"the right arrow pressed twice", "fleche_deux_fois", {flecheBas, flecheHaut}, {flecheBas, flecheHaut}},
+                {"the right arrow held down", "fleche_tenue", {flecheBas}, tenue},
+                {"Escape pressed twice", "echap_deux_fois", {echapBas, echapHaut}, {echapBas, echapHaut}}};
     const struct {
         const char* etape;
         const char* question;
@@ -125,6 +126,8 @@ TEST_F(OrthoKeysTest, TheStopKeyPressedAgainOrHeldNeverTurnsTheAnswer) {
             responder.arretEtape = QString::fromUtf8(step.etape);
             responder.premieres = way.premieres;
             responder.secondes = way.secondes;
+            responder.ecranQuestion =
+                QStringLiteral("ortho_keys_question_%1_%2").arg(QString::fromUtf8(way.nom), QString::fromUtf8(step.etape));
             pal.Button12->click();
             QApplication::processEvents();
             ASSERT_EQ(responder.etapesArret, QStringList{QString::fromUtf8(step.etape)});

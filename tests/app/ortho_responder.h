@@ -67,6 +67,7 @@ public:
     // question has the keyboard; the focused button's text before and after them is kept.
     QList<Touche> secondes;
     QStringList focusQuestion;
+    QString ecranQuestion;  // with secondes, the screen's name as the question shows and after the keys
     QString arretEtape;          // when set, the stop is asked in that step only (the window text's last line)
     QStringList etapesArret;     // the steps in which the stop was asked
     int paints = 0;              // paint events the progress windows and their controls received
@@ -150,10 +151,14 @@ protected:
                         return b != nullptr ? b->text() : QStringLiteral("aucun bouton");
                     };
                     focusQuestion << focused();
+                    if (!ecranQuestion.isEmpty())
+                        cadlink_fixture::SaveScreenAsShown(*question, ecranQuestion + QStringLiteral("_1"));
                     Tape(secondes);
                     if (question.isNull() || !question->isVisible())
                         return;
                     focusQuestion << focused();
+                    if (!ecranQuestion.isEmpty())
+                        cadlink_fixture::SaveScreenAsShown(*question, ecranQuestion + QStringLiteral("_2"));
                     Tape({{Qt::Key_Return, true}, {Qt::Key_Return, false}});
                 });
                 return false;
