@@ -68,22 +68,6 @@ protected:
         WindowRunTest::SetUp();
         OpenPhoto(QStringLiteral("facade.png"));
     }
-
-    // The time the display takes to give a window the keyboard.
-    static void Attend(const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents();
-    }
-    // Ctrl+key typed by the user: the display gives it to the window that has the keyboard.
-    static void CtrlKey(Qt::Key key) {
-        QWindow* w = QGuiApplication::focusWindow();
-        ASSERT_NE(w, nullptr) << "no window has the keyboard";
-        QTest::keyClick(w, key, Qt::ControlModifier);
-        QApplication::processEvents();
-    }
 };
 
 // A window drawn in the rectified view, then each export and each save of the "Fichier" page, its file named
