@@ -18,7 +18,8 @@ class DxfOutput;
 // written as the SOLID it is, any other filled outline as its record beside the INSERT of a block of SOLID
 // pieces, made as those of a solid hatch. A polyline whose vertices lie at heights of their own is a 3D
 // polyline when its sides are straight and without widths; an entity drawn at a linetype scale of its own
-// (which release 10 lacks) takes a linetype written for that scale, its dashes stretched by it. What the
+// keeps its linetype's name and gives the scale in group 48, against the drawing's scale written as the
+// file's ($LTSCALE), so that readers which draw by name alone still draw its dashes. What the
 // file cannot hold (construction lines, images, attribute definitions, the attribute values block references
 // carry, the fill of a wide polyline, hatches whose pattern draws no line, entities that draw nothing for
 // exporters, the heights of a polyline that needs a 2D one) is counted in the report, but for the elements
