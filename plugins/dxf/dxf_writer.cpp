@@ -124,6 +124,7 @@ public:
         WriteBlocks();
         WriteEntities(vz_.propGetHandle(drawing_, VZ_PROP_DRW_BLOCK_MODEL), true);
         out_.Text(0, "EOF");
+        ReportLayouts();
     }
 
 private:
@@ -261,6 +262,27 @@ private:
                !IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block));
     }
     static bool IsPaperSpaceName(const std::string& name) { return name.rfind("*PAPER_SPACE", 0) == 0; }
+
+    // The layouts the file cannot hold, with the user's entities on them: the drawing's own, and the paper
+    // spaces read from other files (blocks "*Paper_Space..."). A layout without any is nothing lost.
+    void ReportLayouts() {
+        for (void* layout : Records(VZ_TABLE_LAYOUT))
+            if (!Bool(layout, VZ_PROP_BLOCK_ISMODEL) && !Bool(layout, VZ_PROP_TREC_DELETED))
+                ReportLayout(layout, VZ_PROP_BLOCK_LAYOUTNAME);
+        for (void* block : Records(VZ_TABLE_BLOCK))
+            if (Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED) &&
+                IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block)))
+                ReportLayout(block, VZ_PROP_TREC_NAME);
+    }
+    void ReportLayout(void* layout, int nameProp) {
+        uint64_t entities = 0;
+        for (void* e = vz_.blockGetFirstEnt(layout); e; e = vz_.blockGetNextEnt(layout, e))
+            entities += Bool(e, VZ_PROP_ENT_NOERASE) ? 0 : 1;
+        if (entities == 0)
+            return;
+        const char16_t* name = vz_.propGetStr(layout, nameProp);
+        report_.AddLayout(name ? name : u"", entities);
+    }
 
     void WriteHeader() {
         out_.Text(0, "SECTION");
@@ -864,6 +886,13 @@ private:
             report_.Add(DxfLeftOut::Fill);
         if (type == VZ_ENT_POLYLINE && HeightsOf(e) == Heights::Lost)
             report_.AddFlatPolyline();
+        // A text holds more characters than the file's texts do: its start is written.
+        if (type == VZ_ENT_TEXT || type == VZ_ENT_TEXTWIN) {
+            const char16_t* text =
+                vz_.propGetStr(e, type == VZ_ENT_TEXT ? VZ_PROP_TEXT_TEXT : VZ_PROP_TEXTWIN_DISPTEXT);
+            if (text && std::u16string_view(text).size() > DxfTextLimit(DxfTextKind::Text))
+                report_.AddCutText();
+        }
         // Nor does the file hold the attribute values a reference carries.
         if (type == VZ_ENT_BLOCKREF)
             for (void* a = vz_.blkRefGetFirstAtt(e); a; a = vz_.blkRefGetNextAtt(e, a))

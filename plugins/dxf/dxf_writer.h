@@ -24,7 +24,9 @@ class DxfOutput;
 // carry, the fill of a wide polyline, hatches whose pattern draws no line, entities that draw nothing for
 // exporters, the heights of a polyline that needs a 2D one) is counted in the report, but for the elements
 // the host protects from erasing: those are the host's own, not the user's. The report also names the
-// linetypes whose shapes and texts the file loses (it keeps their dashes). Names and texts are written in
+// layouts (the drawing's sheets, the paper spaces read from other files) whose entities the file, which holds
+// the model space alone, loses, and the linetypes whose shapes and texts it loses (it keeps their dashes), and
+// counts the texts longer than its texts hold (their start is written). Names and texts are written in
 // Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
