@@ -159,6 +159,7 @@ void VzExportState::Reset() {
     for (auto& part : parts)
         part->Reset();
     partCount = 0;
+    partsRanOut = false;
     collectingParts = false;
     wantedCharacter = -1;
     fillRotation = 0.0;
@@ -173,8 +174,12 @@ void ResetExportState() { ExportState().Reset(); }
 
 VzDrawBuffer* NextDrawPart() {
     VzExportState& state = ExportState();
-    if (!state.collectingParts || state.partCount >= kMaxDrawParts)
+    if (!state.collectingParts)
         return nullptr;
+    if (state.partCount >= kMaxDrawParts) {
+        state.partsRanOut = true;
+        return nullptr;
+    }
     if (state.partCount == state.parts.size()) {
         auto part = std::make_unique<VzDrawBuffer>();
         part->Allocate(kDrawPartPointCapacity, kDrawPartRunCapacity);
@@ -239,6 +244,7 @@ size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint
     state.mainBuffer.Reset();
     ClearDrawRequests(state.mainBuffer);
     state.partCount = 0;
+    state.partsRanOut = false;
     state.fillRotation = 0.0;
     {
         PartCollectionScope collecting(state);
@@ -253,6 +259,10 @@ size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint
     } else if (state.partCount > 0) {
         for (size_t i = 0; i < state.partCount; ++i)
             buffers.push_back(state.parts[i].get());
+        // An entity that draws more parts than are collected (a long multi-line text) draws the rest into
+        // the main buffer: that rest is the entity's too.
+        if (state.partsRanOut)
+            buffers.push_back(&state.mainBuffer);
     } else {
         buffers.push_back(&state.mainBuffer);
     }

@@ -66,6 +66,8 @@ struct VzExportState {
     VzDrawBuffer mainBuffer;
     std::vector<std::unique_ptr<VzDrawBuffer>> parts;
     size_t partCount = 0;
+    // True when the entity asked for a part beyond kMaxDrawParts: it drew the rest into the main buffer.
+    bool partsRanOut = false;
     // True while EntityToPolylines lets the entity draw: only then does NextDrawPart hand out parts.
     bool collectingParts = false;
 
