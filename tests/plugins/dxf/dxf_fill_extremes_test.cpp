@@ -1,6 +1,7 @@
 // Fills at the edges of what the export takes: a solid hatch whose coordinates come near the largest number a
-// double holds is written with its fill. The areas are measured with shapely on what ezdxf reads of the saved
-// file.
+// double holds is written with its fill, and a filled polyline of as many vertices as the engine's drawing
+// buffer holds keeps its fill as those of one vertex fewer or more do.
+// The areas are measured with shapely on what ezdxf reads of the saved file.
 
 #include <cmath>
 #include <numbers>
@@ -101,6 +102,41 @@ TEST_F(DxfFillExtremesTest, AHatchNearTheLargestNumbersIsWrittenWithItsFill) {
             EXPECT_NEAR(area, SeparateLoopsArea(cases[k].loops, kScale), 1e-9 * area);
         EXPECT_NEAR(m.fileAreas[2 * k], area, 1e-9 * area);
         EXPECT_LT(m.apart[2 * k].first + m.apart[2 * k].second, 1e-9 * area);
+    }
+}
+
+// A filled polyline of n vertices made through the exports, for n one below, at and one above the number of
+// points the engine's drawing buffer holds: the file fills it beside its outline, and the export names nothing.
+// The polyline is a rectangle whose vertices lie along its bottom and top sides, so that its fill is a few
+// pieces that shapely measures at once (a regular polygon of as many vertices fills as well, in as many pieces).
+TEST_F(DxfFillExtremesTest, APolylineOfAsManyVerticesAsTheBufferHoldsKeepsItsFill) {
+    constexpr double kWidth = 100.0, kHeight = 50.0;
+    const int sizes[] = {63'999, 64'000, 64'001};
+    std::vector<fs::path> files;
+    for (int n : sizes) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(vzDrwNew(drawing, nullptr, 0), 1);
+        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
+        const int bottom = n / 2, top = n - bottom;
+        for (int i = 0; i < bottom; ++i)
+            vzPlineAddVer(nullptr, nullptr, kWidth * i / (bottom - 1), 0.0);
+        for (int i = 0; i < top; ++i)
+            vzPlineAddVer(nullptr, nullptr, kWidth - kWidth * i / (top - 1), kHeight);
+        HANDLE polyline = vzBlockAddPolyline(model, 0, 1, 0);
+        ASSERT_NE(polyline, nullptr);
+        ASSERT_EQ(vzPropGetInt(polyline, VZ_PROP_PLINE_NVERS), n);
+        vzPropPutBool(polyline, VZ_PROP_ENT_FILLED, 1);
+        files.push_back(Save(("filled_" + std::to_string(n) + ".dxf").c_str()));
+        ASSERT_EQ(saved, 1);
+        EXPECT_EQ(Report(), u"");
+    }
+    const FillAreas m = MeasureFills(files);
+    ASSERT_EQ(m.fileAreas.size(), files.size());
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        SCOPED_TRACE(sizes[k]);
+        EXPECT_NEAR(m.fileAreas[k], kWidth * kHeight, 1e-9 * kWidth * kHeight);
+        EXPECT_EQ(m.fileFills[k], 1);
     }
 }
 
