@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -155,5 +156,23 @@ void BM_EvenOddTrapezoidsComb(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EvenOddTrapezoidsComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The wavy ring of BM_EvenOddTrapezoids 2^1000 times as large (coordinates about 1e303, whose products
+// overflow, worked on scaled down): n and 4n vertices, against the same ring where it is.
+void BM_EvenOddTrapezoidsFar(benchmark::State& state) {
+    std::vector<std::vector<CGePoint>> loops = {WavyRing(state.range(0), 100.0, 10.0, kLobes),
+                                                WavyRing(state.range(0) / 25 + 3, 40.0, 3.0, kLobes)};
+    for (auto& loop : loops)
+        for (CGePoint& p : loop)
+            p = {std::ldexp(p.x, 1000), std::ldexp(p.y, 1000)};
+    size_t pieces = 0;
+    for (auto _ : state) {
+        pieces = EvenOddTrapezoids(loops).size();
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["trapezoids"] = static_cast<double>(pieces);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EvenOddTrapezoidsFar)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace geometry_hatch_bench
