@@ -4,7 +4,6 @@
 // The areas are measured with shapely on what ezdxf reads of the saved file.
 
 #include <cmath>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,20 +11,14 @@
 #include "dxf_fill_measure.h"
 #include "dxf_fixture.h"
 #include "dxf_hatch_loop_files.h"
+#include "engine/foundation/geometry/crossing_star.h"
 
 namespace dxf_fill_extremes_test {
 
 using namespace dxf_test;
 using dxf_hatch_loop_files::Loop;
 
-class DxfFillExtremesTest : public DxfTest {
-protected:
-    std::u16string Report() {
-        char16_t value[512] = {};
-        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
-        return value;
-    }
-};
+class DxfFillExtremesTest : public DxfTest {};
 
 // The area of loops that neither cross nor hold one another, each scaled by `scale` first.
 double SeparateLoopsArea(const std::vector<Loop>& loops, double scale) {
@@ -45,10 +38,8 @@ double SeparateLoopsArea(const std::vector<Loop>& loops, double scale) {
 // A pentagram and random loops, crossing each other and themselves, within a square of side 20 `size`.
 std::vector<Loop> CrossingLoops(double size) {
     std::vector<Loop> loops(1);
-    for (int i = 0; i < 5; ++i) {
-        const double a = std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
-        loops[0].push_back({10 * size * std::cos(a), 10 * size * std::sin(a)});
-    }
+    for (const CGePoint& p : CrossingStar(5, 0.0, 0.0, 10.0))
+        loops[0].push_back({p.x * size, p.y * size});
     std::mt19937 rng(105);
     std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
     for (int loop = 0; loop < 3; ++loop) {

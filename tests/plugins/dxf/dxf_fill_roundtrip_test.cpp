@@ -30,11 +30,6 @@ std::string IdOf(HANDLE e) {
 
 class DxfFillRoundTripTest : public DxfTest {
 protected:
-    std::u16string Report() {
-        char16_t value[512] = {};
-        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
-        return value;
-    }
     // The live entities of every block of the drawing.
     size_t EntityCount() {
         size_t n = 0;

@@ -147,6 +147,13 @@ protected:
         return rows;
     }
 
+    // The French report of what the last export could not put into the file; empty when nothing was left out.
+    std::u16string Report() {
+        char16_t value[512] = {};
+        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
+        return value;
+    }
+
     plugin_test::PluginLibrary plugin{kVzTestDxfPlugin};
     int saved = -1;
 };

@@ -114,11 +114,6 @@ size_t ExpectSameDashes(const LinePatterns& original, const LinePatterns& writte
 
 class DxfHeightsPatternsTest : public DxfTest {
 protected:
-    std::u16string Report() {
-        char16_t value[256] = {};
-        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
-        return value;
-    }
     void Sample(const char* mode, const fs::path& out) {
         const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
                                     "/tests/plugins/dxf/dxf_line_pattern_sample.py' " + mode + " '" +

@@ -264,13 +264,8 @@ Loops ScaledLoops(const Loops& loops, int exponent) {
 // (those are checked against shapely below); and the pieces of two triangles reaching 1e308 cover their
 // area (measured 2^-1000 as large) with finite corners inside their box.
 TEST(PolygonTrapezoids, CoordinatesNearTheLargestNumbersKeepTheirPieces) {
-    std::vector<CGePoint> star;
-    for (int i = 0; i < 5; ++i) {
-        const double a = std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
-        star.push_back({10 * std::cos(a), 10 * std::sin(a)});
-    }
     const Loops cases[] = {
-        {star},
+        {CrossingStar(5, 0.0, 0.0, 10.0)},  // a pentagram
         {Box(0, 0, 10, 10), Box(4, 4, 6, 6), Box(2, 0, 6, 2)},
         {TallComb(30)},
         RandomLoops(7, 3, 12),
