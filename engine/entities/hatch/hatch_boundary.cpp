@@ -106,7 +106,7 @@ void VzDbHatch::StartBoundary() {
 }
 
 bool VzDbHatch::AddBoundaryPoint(const CGePoint& p) {
-    // Refused past the limits and for a repeat of the last stored point, also when it ends the loop before.
+    // Refused past the limits and for a repeat of the loop's last point.
     if (loopSizes_.size() >= kMaxLoops || !AddStagedPoint(p))
         return false;
     pending_.clear();
@@ -180,7 +180,9 @@ bool VzDbHatch::ChainPending() {
 bool VzDbHatch::AddStagedPoint(const CGePoint& p) {
     if (!IsFinitePoint(p) || points_.size() >= kMaxStagedPoints)
         return false;
-    if (!points_.empty() && PointsSameWithin(points_.back(), p, kRepeatTolerance))
+    // Only a repeat within the open loop is refused: a loop may well start where the one before ended (tiles
+    // drawn one after the other share their corners).
+    if (openLoopPoints_ > 0 && PointsSameWithin(points_.back(), p, kRepeatTolerance))
         return false;
     points_.push_back(p);
     ++openLoopPoints_;

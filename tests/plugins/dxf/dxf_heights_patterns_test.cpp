@@ -119,7 +119,6 @@ size_t ExpectSameDashes(const LinePatterns& original, const LinePatterns& writte
 
 class DxfHeightsPatternsTest : public DxfTest {
 protected:
-    std::u16string Report() { return ExportReport(); }
     void Sample(const char* mode, const fs::path& out) {
         const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
                                     "/tests/plugins/dxf/dxf_line_pattern_sample.py' " + mode + " '" +
@@ -198,7 +197,7 @@ TEST_F(DxfHeightsPatternsTest, PolylinesAtHeightsOfTheirOwnAreWrittenIn3D) {
     }
     const fs::path path = Save();
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(Report(), u"Non écrit dans le fichier DXF : 3 polylignes 3D (écrites à plat).");
+    EXPECT_EQ(ExportReport(), u"Non écrit dans le fichier DXF : 3 polylignes 3D (écrites à plat).");
     const LinePatterns read = ReadLinePatterns(path);
     ASSERT_TRUE(Open(path));
     const std::map<std::string, HANDLE> reopened = EntitiesById(drawing);
@@ -240,7 +239,7 @@ TEST_F(DxfHeightsPatternsTest, ThreeDPolylinesOfARealFileKeepTheirHeights) {
             EXPECT_NEAR(heights[i], pline.heights[i], 1e-9);  // the file's reals have 10 decimals
         const fs::path path = Save(("trip" + std::to_string(trip) + ".dxf").c_str());
         ASSERT_EQ(saved, 1);
-        EXPECT_EQ(Report(), u"");
+        EXPECT_EQ(ExportReport(), u"");
         const LinePatterns written = ReadLinePatterns(path);
         ASSERT_EQ(written.polylines.size(), 1u);
         const LinePatterns::Polyline& out = written.polylines.begin()->second;
@@ -263,7 +262,7 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfASampleDrawAsTheOriginal) {
     ASSERT_TRUE(Open(original));
     const fs::path first = Save("first.dxf");
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(Report(), u"");
+    EXPECT_EQ(ExportReport(), u"");
     const LinePatterns written = ReadLinePatterns(first);
     EXPECT_EQ(ExpectSameDashes(source, written), 5u);
     const int linetypes = vzDrwCountObjects(drawing, VZ_TABLE_LINETYPE);
@@ -354,7 +353,7 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfRealFilesDrawAsTheOriginal) {
             ASSERT_TRUE(Open(from)) << from;
             const fs::path path = Save(("trip" + std::to_string(trip) + ".dxf").c_str());
             ASSERT_EQ(saved, 1);
-            const std::u16string report = Report();
+            const std::u16string report = ExportReport();
             // The shapes and texts are gone after the first trip: only the first names them.
             if (f.report && trip == 1)
                 EXPECT_NE(report.find(f.report), std::u16string::npos) << ToUtf8(report);
@@ -394,7 +393,7 @@ TEST_F(DxfHeightsPatternsTest, LinetypesOfShapesAndTextsAreNamed) {
         ASSERT_NE(vzDrwAddLinetype(drawing, u"TIRETS", u"0.5,-0.25"), nullptr);
         const fs::path path = Save();
         ASSERT_EQ(saved, 1);
-        EXPECT_EQ(Report(), c.report);
+        EXPECT_EQ(ExportReport(), c.report);
         const std::vector<Row> rows = ReadWithEzdxf(path);
         const Row gaz = Find(rows, "LTYPE", 1, "GAZ");
         ASSERT_EQ(gaz.size(), 6u);
@@ -438,7 +437,7 @@ TEST_F(DxfHeightsPatternsTest, TrueColourSolidsFillInTheirColour) {
         SCOPED_TRACE(trip);
         const fs::path path = Save(("trip" + std::to_string(trip) + ".dxf").c_str());
         ASSERT_EQ(saved, 1);
-        EXPECT_EQ(Report(), u"");
+        EXPECT_EQ(ExportReport(), u"");
         files.push_back(ReadWithEzdxf(path));
         const std::vector<Row> records = RowsOf(files.back(), "ENT", "*MODEL");
         ASSERT_EQ(records.size(), ids.size());

@@ -64,8 +64,14 @@ TEST_F(HatchTest, StagedPointsRefuseRepeatsAndLimits) {
         EXPECT_EQ(h->AddBoundaryPoint(c.p), c.taken) << c.p.x << ", " << c.p.y;
     ASSERT_TRUE(h->AddBoundaryPoint({3, 3}));
     ASSERT_TRUE(h->EndBoundaryLoop());
-    // The point that ends the previous loop is refused as the first of the next.
+    // A loop may start where the one before ended (tiles drawn one after the other): only a repeat within the
+    // loop is refused.
+    EXPECT_TRUE(h->AddBoundaryPoint({3, 3}));
     EXPECT_FALSE(h->AddBoundaryPoint({3, 3}));
+    for (CGePoint p : {CGePoint{4, 3}, CGePoint{4, 4}})
+        ASSERT_TRUE(h->AddBoundaryPoint(p));
+    ASSERT_TRUE(h->EndBoundaryLoop());
+    EXPECT_EQ(LoopSizes(*h), (std::vector<uint32_t>{3, 3}));
 
     // The point limit.
     VzDbHatch* big = NewHatch();
