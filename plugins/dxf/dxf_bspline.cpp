@@ -118,8 +118,10 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
                 out.push_back(start);
             started = true;
             const DxfBSplinePoint end = at(s, knots[s + 1]);
+            // A rational span probed at least as densely as the most segments a span takes.
+            const double spacing = weighted ? (knots[s + 1] - knots[s]) / kMaxSpanSteps : HUGE_VAL;
             flatten::Piece(span, knots[s], knots[s + 1], start, end, tolerance,
-                           [&](const DxfBSplinePoint& q) { out.push_back(q); });
+                           [&](const DxfBSplinePoint& q) { out.push_back(q); }, spacing);
         }
         return true;
     }

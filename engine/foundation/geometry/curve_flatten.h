@@ -19,6 +19,8 @@ inline constexpr int kSearchSteps = 10;
 // (a rational one in its homogeneous form included) from a line vanishes at all 9 points (ends included) only
 // when the curve lies on it, and between the points it stays close to what they show.
 inline constexpr int kProbes = 7;
+// The most probes a chord gets, however closely they are asked to lie.
+inline constexpr int kMaxProbes = 4096;
 
 // The size of the curve `at` (a parameter to a Point3) between t0 and t1: the largest side of the box of its
 // points at the ends and at the probes between them. A tolerance a share of it keeps to the piece as drawn,
@@ -38,14 +40,19 @@ double PieceSize(const Curve& at, double t0, double t1) {
 
 // Whether the chord from p0 (at t0) to p1 (at t1) stands for the curve within `tolerance`: every probe within
 // the tolerance of the chord, and the probes going forward along it, so that a curve turning back over its
-// chord is not taken for it. A value that is not a number never passes.
+// chord is not taken for it. The probes lie at most `spacing` apart (kProbes of them at least): a curve that is
+// not a polynomial (a rational one, whose weights may bend it sharply within a short stretch) is probed as
+// densely as it would be drawn. A value that is not a number never passes.
 template <class Curve>
-bool ChordHolds(const Curve& at, double t0, double t1, const Point3& p0, const Point3& p1, double tolerance) {
+bool ChordHolds(const Curve& at, double t0, double t1, const Point3& p0, const Point3& p1, double tolerance,
+                double spacing) {
     const Point3 c{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    const double parts = std::fmax(kProbes + 1.0, std::ceil((t1 - t0) / spacing));
+    const int probes = parts < kMaxProbes ? static_cast<int>(parts) - 1 : kMaxProbes - 1;
     double before = 0.0;  // how far along the chord the previous probe lies
-    for (int i = 1; i <= kProbes; ++i) {
-        const Point3 q = at(t0 + (t1 - t0) * i / (kProbes + 1));
+    for (int i = 1; i <= probes; ++i) {
+        const Point3 q = at(t0 + (t1 - t0) * i / (probes + 1));
         const Point3 d{q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
         const double along = length > 0.0 ? (d[0] * c[0] + d[1] * c[1] + d[2] * c[2]) / length : 0.0;
         // Distance from the chord: across it within its ends, from the nearer end beyond them.
@@ -60,19 +67,19 @@ bool ChordHolds(const Curve& at, double t0, double t1, const Point3& p0, const P
 }
 
 // Hands `emit` the points after p0 (the curve at t0) up to p1 (the curve at t1), p1 last, of segments that
-// keep within `tolerance` of the curve `at` (a parameter to a Point3) between t0 and t1. From each point the
-// segment goes as far as its chord holds (the rest of the piece when it does, else the longest found by
-// halving the reach kSearchSteps times), and never less than a kMaxSegments-th of the piece: at most that
-// many segments, whatever the values.
+// keep within `tolerance` of the curve `at` (a parameter to a Point3) between t0 and t1, probed at most
+// `spacing` apart (ChordHolds). From each point the segment goes as far as its chord holds (the rest of the
+// piece when it does, else the longest found by halving the reach kSearchSteps times), and never less than a
+// kMaxSegments-th of the piece: at most that many segments, whatever the values.
 template <class Curve, class Emit>
 void Piece(const Curve& at, double t0, double t1, const Point3& p0, const Point3& p1, double tolerance,
-           const Emit& emit) {
+           const Emit& emit, double spacing = HUGE_VAL) {
     const double least = (t1 - t0) / kMaxSegments;
     double t = t0;
     Point3 p = p0;
     for (;;) {
         const double reach = t1 - t;
-        if (!(reach > least) || ChordHolds(at, t, t1, p, p1, tolerance)) {
+        if (!(reach > least) || ChordHolds(at, t, t1, p, p1, tolerance, spacing)) {
             emit(p1);
             return;
         }
@@ -81,7 +88,7 @@ void Piece(const Curve& at, double t0, double t1, const Point3& p0, const Point3
         for (int i = 0; i < kSearchSteps; ++i) {
             const double step = 0.5 * (held + failed);
             const Point3 q = at(t + step);
-            if (ChordHolds(at, t, t + step, p, q, tolerance)) {
+            if (ChordHolds(at, t, t + step, p, q, tolerance, spacing)) {
                 held = step;
                 end = q;
             } else {

@@ -18,8 +18,8 @@ enum class SplineShape { kContour, kGentle, kStraight };
 
 // The text of a release 2000 drawing holding one cubic SPLINE of `controls` control points (at least 4) of
 // that shape, clamped with evenly spaced knots. It has controls - 3 spans. Its flags (group 70) are `flags`:
-// planar by default; with the rational flag (4) the weights go 1, 1.5, 2, 1, 1.5, 2, ...
-inline std::string SplineText(int64_t controls, int flags, SplineShape shape) {
+// planar by default; with the rational flag (4) the weights go 1, (1 + heaviest) / 2, heaviest, 1, ...
+inline std::string SplineText(int64_t controls, int flags, SplineShape shape, double heaviest = 2.0) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
     // Numbers as the files of drawing programs give them: with a decimal point, "12.0" for 12.
@@ -66,7 +66,7 @@ inline std::string SplineText(int64_t controls, int flags, SplineShape shape) {
     }
     if (flags & 4)
         for (int64_t i = 0; i < controls; ++i)
-            Group(out, 41, i % 3 == 0 ? "1.0" : (i % 3 == 1 ? "1.5" : "2.0"));
+            Group(out, 41, Real(i % 3 == 0 ? 1.0 : (i % 3 == 1 ? (1.0 + heaviest) / 2.0 : heaviest)));
     Group(out, 0, "ENDSEC");
     Group(out, 0, "EOF");
     return out;

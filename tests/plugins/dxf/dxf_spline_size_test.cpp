@@ -28,7 +28,8 @@ struct SizeCase {
     int flags;  // group 70: 4 rational, 8 planar
     SplineShape shape;
     int type;   // the engine entity it becomes
-    double most;  // the most the saved file may weigh against the original
+    double most;      // the most the saved file may weigh against the original
+    double heaviest = 2.0;  // of a rational one's weights
 };
 
 TEST_F(DxfSplineSizeTest, LongSplinesAreSavedInProportionToTheirFiles) {
@@ -41,11 +42,13 @@ TEST_F(DxfSplineSizeTest, LongSplinesAreSavedInProportionToTheirFiles) {
         {"contour without the planar flag", 0, SplineShape::kContour, VZ_ENT_POLYLINE, 21.0},
         {"planar contour", 8, SplineShape::kContour, VZ_ENT_BEZIER, 21.0},  // 43 times
         {"gentle planar", 8, SplineShape::kGentle, VZ_ENT_BEZIER, 20.0},    // 32 times
+        // Weights up to 1,000 pull the curve into sharp bends at every third control point.
+        {"contour of heavy weights", 12, SplineShape::kContour, VZ_ENT_POLYLINE, 40.0, 20.0},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path source = TempDir() / "spline.dxf";
-        const std::string text = dxf_spline_files::SplineText(kControls, c.flags, c.shape);
+        const std::string text = dxf_spline_files::SplineText(kControls, c.flags, c.shape, c.heaviest);
         WriteBytes(source, text);
         ASSERT_TRUE(Open(source));
         HANDLE e = vzBlockGetFirstEnt(model);
