@@ -42,7 +42,7 @@ TEST_F(DxfSplineSizeTest, LongSplinesAreSavedInProportionToTheirFiles) {
         {"contour without the planar flag", 0, SplineShape::kContour, VZ_ENT_POLYLINE, 21.0},
         {"planar contour", 8, SplineShape::kContour, VZ_ENT_BEZIER, 21.0},  // 43 times
         {"gentle planar", 8, SplineShape::kGentle, VZ_ENT_BEZIER, 20.0},    // 32 times
-        // Weights up to 1,000 pull the curve into sharp bends at every third control point.
+        // Weights up to 20 pull the curve into sharp bends at every third control point.
         {"contour of heavy weights", 12, SplineShape::kContour, VZ_ENT_POLYLINE, 40.0, 20.0},
     };
     for (const SizeCase& c : cases) {
