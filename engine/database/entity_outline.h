@@ -31,8 +31,8 @@ enum : uint32_t {
 };
 
 // How far the points of a curve exported with kExportFlatCurves may stray from it, as a share of the size of
-// each of its pieces (the largest side of the piece's box): two thousandths, as close as the
-// view's 20 steps follow a gentle piece, in a few points where the piece is gentle and one where it is straight.
+// each of its pieces (the largest side of the piece's box): two thousandths, as close as the view's 20 steps
+// follow a gentle piece, in a few points where the piece is gentle and one where it is straight.
 inline constexpr double kExportCurveFlatness = 2e-3;
 
 // A draw buffer whose second view word holds this value stands for the boundary of a hatch: its loops come

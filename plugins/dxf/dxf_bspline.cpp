@@ -99,8 +99,8 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
     };
     const double wholeTolerance = kFlatness * BoxSize(controls, 0, n);
     if (detail == DxfCurveDetail::kEachSpan) {
-        // Each span halved until its chords keep within its tolerance: one segment for a straight span, a few
-        // for a gentle one, whatever its weights.
+        // Each span followed by the longest chords that keep within its tolerance: one segment for a straight
+        // span, a few for a gentle one, whatever its weights.
         bool started = false;
         for (size_t s = p; s < n; ++s) {
             if (!(knots[s] < knots[s + 1]))
@@ -111,9 +111,9 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
             const DxfBSplinePoint start = at(s, knots[s]);
             // The first point; and where a knot repeated past the degree breaks the curve, the start of the
             // span after the gap (a difference far below the tolerance is rounding, not a gap).
-            const double gap = started ? std::max({std::fabs(out.back()[0] - start[0]), std::fabs(out.back()[1] - start[1]),
-                                                   std::fabs(out.back()[2] - start[2])})
-                                       : 0.0;
+            double gap = 0.0;
+            for (size_t a = 0; started && a < 3; ++a)
+                gap = std::max(gap, std::fabs(out.back()[a] - start[a]));
             if (!started || !(gap <= kGapShare * tolerance))
                 out.push_back(start);
             started = true;
@@ -147,8 +147,9 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
             const double need = wholeTolerance > 0.0
                                     ? std::sqrt(static_cast<double>(p * (p - 1)) * m / (8 * wholeTolerance))
                                     : 1.0;
-            count = need < static_cast<double>(kMaxSpanSteps) ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
-                                                               : kMaxSpanSteps;
+            count = need < static_cast<double>(kMaxSpanSteps)
+                        ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
+                        : kMaxSpanSteps;
         }
         steps[s] = count;
         total += count;
@@ -161,8 +162,9 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
         if (steps[s] == 0)
             continue;
         const size_t count = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(steps[s]) * share));
+        const double length = knots[s + 1] - knots[s];
         for (size_t k = 0; k < count; ++k)
-            out.push_back(at(s, knots[s] + (knots[s + 1] - knots[s]) * static_cast<double>(k) / static_cast<double>(count)));
+            out.push_back(at(s, knots[s] + length * static_cast<double>(k) / static_cast<double>(count)));
         last = s;
     }
     out.push_back(at(last, knots[n]));  // the end, on the last span

@@ -18,10 +18,11 @@ using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 enum class DxfCurveDetail { kWholeCurve, kEachSpan };
 
 // Appends to `out` points along the curve from its start (knot `degree`) to its end (knot n, n control
-// points), each span drawn with as few segments as keep within the tolerance of `detail` of the curve, a
-// rational curve followed within the whole size with the most. `weights` is empty for a curve that is not rational. False, with nothing
-// appended, when the values do not make a curve: a degree below 1 or above 25 or not below n, a knot count
-// other than n + degree + 1, knots that go down or leave no span, a weight that is not positive.
+// points), each span drawn with as few segments as keep within the tolerance of `detail` of the curve (a
+// rational curve followed within its whole size with the most). `weights` is empty for a curve that is not
+// rational. False, with nothing appended, when the values do not make a curve: a degree below 1 or above 25
+// or not below n, a knot count other than n + degree + 1, knots that go down or leave no span, a weight that
+// is not positive.
 bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
                       const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out,
                       DxfCurveDetail detail = DxfCurveDetail::kWholeCurve);

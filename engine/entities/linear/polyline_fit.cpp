@@ -221,7 +221,7 @@ bool VzFitSink::AddFlatBezierInterior(const CGePoint* control, int controlCount,
                     d[j][a] = (1.0 - t) * d[j][a] + t * d[j + 1][a];
         return d[0];
     };
-    // Every point the halving gives but the last, the curve's end, which the next vertex brings.
+    // Every point the walk gives but the last, the curve's end, which the next vertex brings.
     bool pending = false, ok = true;
     flatten::Point3 held{};
     flatten::Piece(at, 0.0, 1.0, c[0], c[controlCount - 1], flatness * flatten::PieceSize(at, 0.0, 1.0),

@@ -12,10 +12,10 @@ namespace flatten {
 using Point3 = std::array<double, 3>;  // x, y, z
 
 // The most segments a piece takes, and how many halvings find the longest chord from a point that holds: to
-// a 64th of the rest of the piece, a few more segments than the fewest.
+// a thousandth of the rest of the piece, within a few hundredths of the fewest segments.
 inline constexpr int kMaxSegments = 64;
 inline constexpr int kSearchSteps = 10;
-// The points inside a part at which its chord is tried. The distance of a polynomial curve of degree up to 8
+// The points inside a segment at which its chord is tried. The distance of a polynomial curve of degree up to 8
 // (a rational one in its homogeneous form included) from a line vanishes at all 9 points (ends included) only
 // when the curve lies on it, and between the points it stays close to what they show.
 inline constexpr int kProbes = 7;
