@@ -30,13 +30,18 @@ void ClearDrawRequests(VzDrawBuffer& buffer) {
     buffer.viewBox = nullptr;
 }
 
-// Keeps the part collection on only while the entity draws, whatever the draw does.
+// Keeps the part collection and the export's curve flatness on only while the entity draws, whatever the
+// draw does.
 class PartCollectionScope {
 public:
-    explicit PartCollectionScope(VzExportState& state) : state_(state) { state_.collectingParts = true; }
+    PartCollectionScope(VzExportState& state, double curveFlatness) : state_(state) {
+        state_.collectingParts = true;
+        state_.curveFlatness = curveFlatness;
+    }
     ~PartCollectionScope() {
         state_.collectingParts = false;
         state_.wantedCharacter = -1;
+        state_.curveFlatness = 0.0;
     }
     PartCollectionScope(const PartCollectionScope&) = delete;
     PartCollectionScope& operator=(const PartCollectionScope&) = delete;
@@ -162,6 +167,7 @@ void VzExportState::Reset() {
     partsRanOut = false;
     collectingParts = false;
     wantedCharacter = -1;
+    curveFlatness = 0.0;
     fillRotation = 0.0;
 }
 
@@ -247,7 +253,7 @@ size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint
     state.partsRanOut = false;
     state.fillRotation = 0.0;
     {
-        PartCollectionScope collecting(state);
+        PartCollectionScope collecting(state, (flags & kExportFlatCurves) != 0 ? kExportCurveFlatness : 0.0);
         state.wantedCharacter = isText && characterIndex >= 0 ? characterIndex : -1;
         entity->Draw(state.mainBuffer);
     }
