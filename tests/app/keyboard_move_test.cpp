@@ -1,0 +1,227 @@
+// The arrow keys move the selection of a view (the keyboard move, on by default), and the program follows
+// such a move as it follows a grip moved with the mouse: a drawn line or surface moves with its twin in
+// the other drawing, the calibration quadrilateral moved on the photo gives the results of where it stands.
+// Ctrl+Z takes back each press whole in both drawings, Ctrl+Y does it again. The keys are typed through the
+// toolkit into the window that has the keyboard, as the user's own; offscreen and under an X server.
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "window_run_fixture.h"
+
+namespace keyboard_move_test {
+
+using namespace window_run;
+
+// What a drawing holds of one entity: its vertices.
+std::vector<Pt> Sommets(HANDLE e) {
+    std::vector<Pt> out;
+    cPline pl(e);
+    for (int i = 0; i < pl.GetNVers(); ++i)
+        out.push_back({pl.GetX(i), pl.GetY(i)});
+    return out;
+}
+
+bool Memes(const std::vector<Pt>& a, const std::vector<Pt>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
+}
+
+// The results as the user reads them.
+struct Resultats {
+    double Echelle = 0, AX = 0, AY = 0;
+    QString memo;
+};
+
+class KeyboardMoveTest : public WindowRunTest {
+protected:
+    void SetUp() override {
+        WindowRunTest::SetUp();
+        OpenPhoto(QStringLiteral("facade.png"));
+    }
+
+    static Resultats Lit() {
+        return {Zorv->Echelle, Zorv->AX, Zorv->AY, FZorvTools->Memo2->toPlainText()};
+    }
+    // The results are those a calculation gives for where the calibration elements stand now.
+    static void ExpectAJour(const char* what) {
+        SCOPED_TRACE(what);
+        const Resultats maintenant = Lit();
+        Zorv->Calcul();
+        QApplication::processEvents();
+        const Resultats calcule = Lit();
+        EXPECT_NEAR(maintenant.Echelle, calcule.Echelle, 1e-9 * calcule.Echelle);
+        EXPECT_NEAR(maintenant.AX, calcule.AX, 1e-9);
+        EXPECT_NEAR(maintenant.AY, calcule.AY, 1e-9);
+        EXPECT_EQ(maintenant.memo, calcule.memo);
+    }
+    // The rectified quadrilateral is the source one seen through the calibration.
+    static void ExpectCadreRedresse() {
+        const std::vector<Pt> s = Sommets(Zorv->CadS->Cadre.hEnt), d = Sommets(Zorv->CadD->Cadre.hEnt);
+        ASSERT_EQ(s.size(), d.size());
+        for (size_t i = 0; i < s.size(); ++i) {
+            const Pt q = Dans(Zorv->FrameD, s[i]);
+            EXPECT_NEAR(d[i].x, q.x, 1e-6 * (1 + std::fabs(q.x))) << i;
+            EXPECT_NEAR(d[i].y, q.y, 1e-6 * (1 + std::fabs(q.y))) << i;
+        }
+    }
+
+    // The user's key: the view has the keyboard in the active main window, and the toolkit hands the key
+    // to the window the display gives the keyboard to.
+    void Touche(TFrame1* f, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* view = View(f);
+        ASSERT_NE(view, nullptr);
+        if (!view->hasFocus() || !form->isActiveWindow()) {
+            form->activateWindow();
+            view->setFocus(Qt::MouseFocusReason);
+            QElapsedTimer waited;
+            waited.start();
+            while (!(form->isActiveWindow() && view->hasFocus()) && waited.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_TRUE(view->hasFocus());
+        QWindow* w = QGuiApplication::focusWindow();
+        ASSERT_NE(w, nullptr) << "no window has the keyboard";
+        QTest::keyClick(w, key, mods);
+        QApplication::processEvents();
+    }
+};
+
+// Each element moved by three presses (right, right ten times as far with Shift, up) in each view, then
+// Ctrl+Z three times and Ctrl+Y three times. After each key: the element stands where the presses so far
+// put it, its twin in the other drawing is its image through the calibration (read back through the
+// engine's exports), and for the quadrilateral the results are those of where it stands; once every
+// press is undone, everything is back exactly.
+TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWhole) {
+    enum Kind { kLigne, kSurface, kCadre };
+    struct Cas {
+        const char* what;
+        Kind kind;
+        bool source;  // the view pressed in
+    };
+    const Cas cases[] = {
+        {"line, source view", kLigne, true},          {"line, rectified view", kLigne, false},
+        {"surface, source view", kSurface, true},     {"surface, rectified view", kSurface, false},
+        {"quadrilateral, source view", kCadre, true}, {"quadrilateral, rectified view", kCadre, false},
+    };
+    for (const Cas& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenPhoto(QStringLiteral("facade.png"));
+        TFrame1* f = c.source ? Zorv->FrameS : Zorv->FrameD;
+        HANDLE e = nullptr;
+        if (c.kind == kCadre) {
+            // The calibration page, where the quadrilateral of the photo can be edited; one corner out of
+            // the rectangle, so that moving the whole quadrilateral changes the orientation.
+            form->bCalage->click();
+            QApplication::processEvents();
+            cPline& cadre = Zorv->CadS->Cadre;
+            DragVertex(cadre, 2, {cadre.GetX(2) + 40, cadre.GetY(2) + 25});
+            vzBlockSelectEnt(Zorv->FrameS->Model(), nullptr, 0);
+            e = (c.source ? Zorv->CadS : Zorv->CadD)->Cadre.hEnt;
+        } else {
+            ChooseType(c.kind == kLigne ? QStringLiteral("Murs") : QStringLiteral("Fenêtres"));
+            std::vector<Pt> points;
+            const std::vector<Pt> photo = c.kind == kLigne ? std::vector<Pt>{{-260, -250}, {270, -235}}
+                                                           : std::vector<Pt>{{-150, -60}, {-150, 40}, {-60, 40}};
+            for (const Pt& p : photo)
+                points.push_back(Dans(f, p));
+            e = Dessine(f, points);
+        }
+        ASSERT_NE(e, nullptr);
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        vzBlockSelectEnt(f->Model(), e, 1);
+        f->Redessine();
+        QApplication::processEvents();
+
+        const double d = vzPropGetFloat(f->Win(), VZ_PROP_WND_KEYSTEP);
+        ASSERT_GT(d, 0);
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            Pt by;
+        };
+        const Press presses[] = {
+            {Qt::Key_Right, Qt::NoModifier, {d, 0}},
+            {Qt::Key_Right, Qt::ShiftModifier, {10 * d, 0}},
+            {Qt::Key_Up, Qt::NoModifier, {0, d}},
+        };
+        // Where the element stands after each number of presses, and the results then.
+        std::vector<std::vector<Pt>> places{Sommets(e)};
+        std::vector<Resultats> resultats{Lit()};
+        const std::vector<Pt> autre = Sommets(vzBlockGetEntByKey((c.source ? Zorv->FrameD : Zorv->FrameS)->Model(), key));
+        // Checks the element and what follows it after n presses.
+        const auto verifie = [&](size_t n, const char* when) {
+            SCOPED_TRACE(std::string(when) + ", presses in effect: " + std::to_string(n));
+            const std::vector<Pt> now = Sommets(e);
+            ASSERT_EQ(now.size(), places[0].size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                Pt expected = places[0][i];
+                for (size_t k = 0; k < n; ++k) {
+                    expected.x += presses[k].by.x;
+                    expected.y += presses[k].by.y;
+                }
+                const double tol = n == 0 ? 0.0 : 1e-9 * (1 + std::fabs(expected.x) + std::fabs(expected.y));
+                EXPECT_NEAR(now[i].x, expected.x, tol) << i;
+                EXPECT_NEAR(now[i].y, expected.y, tol) << i;
+            }
+            if (c.kind != kCadre) {
+                ExpectTwinVertices(key);
+            } else if (c.source) {
+                ExpectCadreRedresse();
+                ExpectAJour(when);
+                if (n == 0) {
+                    EXPECT_EQ(Lit().memo, resultats[0].memo);
+                    EXPECT_EQ(Lit().Echelle, resultats[0].Echelle);
+                } else {
+                    EXPECT_NE(Lit().memo, resultats[0].memo) << "the results did not follow";
+                }
+            }
+        };
+        if (c.kind == kCadre && !c.source) {
+            // The rectified quadrilateral is the source one seen through the calibration: the keys cannot
+            // put it anywhere else, and nothing of the calibration moves.
+            for (const Press& p : presses)
+                Touche(f, p.key, p.mods);
+            ExpectCadreRedresse();
+            EXPECT_TRUE(Memes(Sommets(Zorv->CadS->Cadre.hEnt), autre));
+            EXPECT_EQ(Lit().memo, resultats[0].memo);
+            for (int i = 0; i < 3; ++i)
+                Touche(f, Qt::Key_Z, Qt::ControlModifier);
+            ExpectCadreRedresse();
+            EXPECT_EQ(Lit().memo, resultats[0].memo);
+            continue;
+        }
+        for (size_t n = 1; n <= 3; ++n) {
+            Touche(f, presses[n - 1].key, presses[n - 1].mods);
+            verifie(n, "pressed");
+        }
+        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("keyboard_move_") + QString::fromUtf8(c.what));
+        for (size_t n = 3; n >= 1; --n) {
+            Touche(f, Qt::Key_Z, Qt::ControlModifier);
+            verifie(n - 1, "undone");
+        }
+        const std::vector<Pt> back = Sommets(vzBlockGetEntByKey((c.source ? Zorv->FrameD : Zorv->FrameS)->Model(), key));
+        ASSERT_EQ(back.size(), autre.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            EXPECT_NEAR(back[i].x, autre[i].x, 1e-9 * (1 + std::fabs(autre[i].x))) << i;
+            EXPECT_NEAR(back[i].y, autre[i].y, 1e-9 * (1 + std::fabs(autre[i].y))) << i;
+        }
+        for (size_t n = 1; n <= 3; ++n) {
+            Touche(f, Qt::Key_Y, Qt::ControlModifier);
+            verifie(n, "redone");
+        }
+    }
+}
+
+}  // namespace keyboard_move_test
