@@ -99,7 +99,7 @@ protected:
 };
 
 // Each element moved by three presses (right, right ten times as far with Shift, up) in each view, then
-// Ctrl+Z three times and Ctrl+Y three times. After each key: the element stands where the presses so far
+// Ctrl+Z three times and Ctrl+Y three times; a drawn entity then turned and scaled by the keys and undone. After each key: the element stands where the presses so far
 // put it, its twin in the other drawing is its image through the calibration (read back through the
 // engine's exports), and for the quadrilateral the results are those of where it stands; once every
 // press is undone, everything is back exactly.
@@ -115,6 +115,11 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         {"surface, source view", kSurface, true},     {"surface, rectified view", kSurface, false},
         {"quadrilateral, source view", kCadre, true}, {"quadrilateral, rectified view", kCadre, false},
     };
+    // The keyboard move is on by default, by steps of a tenth of a drawing unit.
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD}) {
+        EXPECT_NE(vzPropGetBool(f->Win(), VZ_PROP_WND_KEYMOVE), 0);
+        EXPECT_EQ(vzPropGetFloat(f->Win(), VZ_PROP_WND_KEYSTEP), 0.1);
+    }
     for (const Cas& c : cases) {
         SCOPED_TRACE(c.what);
         OpenPhoto(QStringLiteral("facade.png"));
@@ -144,8 +149,10 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         f->Redessine();
         QApplication::processEvents();
 
+        // A step the eye sees in the pictures of the views.
+        vzPropPutFloat(f->Win(), VZ_PROP_WND_KEYSTEP, 3.0);
         const double d = vzPropGetFloat(f->Win(), VZ_PROP_WND_KEYSTEP);
-        ASSERT_GT(d, 0);
+        ASSERT_EQ(d, 3.0);
         struct Press {
             Qt::Key key;
             Qt::KeyboardModifiers mods;
@@ -206,11 +213,13 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
             Touche(f, presses[n - 1].key, presses[n - 1].mods);
             verifie(n, "pressed");
         }
-        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("keyboard_move_") + QString::fromUtf8(c.what));
+        const QString shot = QStringLiteral("keyboard_move_") + QString::fromUtf8(c.what).replace(u' ', u'_');
+        cadlink_fixture::SaveScreenAsShown(*form, shot + QStringLiteral("_moved"));
         for (size_t n = 3; n >= 1; --n) {
             Touche(f, Qt::Key_Z, Qt::ControlModifier);
             verifie(n - 1, "undone");
         }
+        cadlink_fixture::SaveScreenAsShown(*form, shot + QStringLiteral("_undone"));
         const std::vector<Pt> back = Sommets(vzBlockGetEntByKey((c.source ? Zorv->FrameD : Zorv->FrameS)->Model(), key));
         ASSERT_EQ(back.size(), autre.size());
         for (size_t i = 0; i < back.size(); ++i) {
@@ -220,6 +229,29 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         for (size_t n = 1; n <= 3; ++n) {
             Touche(f, Qt::Key_Y, Qt::ControlModifier);
             verifie(n, "redone");
+        }
+        if (c.kind == kCadre)
+            continue;
+        // Turned (Page Up) and scaled (Home) about the selection's centre: the twin follows each, and each
+        // is undone whole.
+        const std::vector<Pt> deplace = Sommets(e);
+        // The view's undo ends the selection: the entity is selected again.
+        vzBlockSelectEnt(f->Model(), e, 1);
+        f->Redessine();
+        for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_Home}) {
+            Touche(f, k);
+            ExpectTwinVertices(key);
+        }
+        EXPECT_FALSE(Memes(Sommets(e), deplace));
+        for (int i = 0; i < 2; ++i) {
+            Touche(f, Qt::Key_Z, Qt::ControlModifier);
+            ExpectTwinVertices(key);
+        }
+        const std::vector<Pt> defait = Sommets(e);
+        ASSERT_EQ(defait.size(), deplace.size());
+        for (size_t i = 0; i < defait.size(); ++i) {
+            EXPECT_NEAR(defait[i].x, deplace[i].x, 1e-9 * (1 + std::fabs(deplace[i].x))) << i;
+            EXPECT_NEAR(defait[i].y, deplace[i].y, 1e-9 * (1 + std::fabs(deplace[i].y))) << i;
         }
     }
 }
