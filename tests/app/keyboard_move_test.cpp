@@ -5,6 +5,7 @@
 // toolkit into the window that has the keyboard, as the user's own; offscreen and under an X server.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app_python.h"
 #include "window_run_fixture.h"
 
 namespace keyboard_move_test {
@@ -75,6 +77,39 @@ protected:
             EXPECT_NEAR(d[i].x, q.x, 1e-6 * (1 + std::fabs(q.x))) << i;
             EXPECT_NEAR(d[i].y, q.y, 1e-6 * (1 + std::fabs(q.y))) << i;
         }
+    }
+
+    // The vertices of the polyline on layer in the DXF files the two exports ("Export Source", "Export
+    // Résultat") write, read by ezdxf: the source file's, then the rectified file's.
+    std::vector<std::vector<Pt>> Exportes(const QString& layer) {
+        const QString source = dir.filePath(QStringLiteral("source.DXF")), redresse = dir.filePath(QStringLiteral("redresse.DXF"));
+        for (const QString& file : {source, redresse}) {
+            QFile::remove(file);
+            saveAnswers = {file};
+            (file == source ? form->aExportSource : form->aExportDestination)->trigger();
+            QApplication::processEvents();
+            EXPECT_TRUE(QFile::exists(file));
+        }
+        const std::string script =
+            "import sys, ezdxf\n"
+            "layer = sys.stdin.readline().strip().casefold()\n"
+            "for name in sys.stdin.read().split('\\n'):\n"
+            "    for e in ezdxf.readfile(name).modelspace().query('POLYLINE LWPOLYLINE'):\n"
+            "        if e.dxf.layer.casefold() == layer:\n"
+            "            points = e.get_points('xy') if e.dxftype() == 'LWPOLYLINE' else [(p.x, p.y) for p in e.points()]\n"
+            "            print(name, ' '.join(repr(v) for p in points for v in p))\n";
+        const std::string printed = app_python::RunPythonText(
+            script, layer.toStdString() + "\n" + source.toStdString() + "\n" + redresse.toStdString());
+        const QStringList lines = QString::fromStdString(printed).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 2) << "ezdxf read " << printed;
+        std::vector<std::vector<Pt>> out(2);
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(u' ');
+            std::vector<Pt>& points = out[fields[0] == source ? 0 : 1];
+            for (qsizetype i = 1; i + 1 < fields.size(); i += 2)
+                points.push_back({fields[i].toDouble(), fields[i + 1].toDouble()});
+        }
+        return out;
     }
 
     // The user's key: the view has the keyboard in the active main window, and the toolkit hands the key
@@ -212,6 +247,23 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         for (size_t n = 1; n <= 3; ++n) {
             Touche(f, presses[n - 1].key, presses[n - 1].mods);
             verifie(n, "pressed");
+        }
+        if (c.kind != kCadre) {
+            // The two files exported now hold the entity where it stands, the rectified one its image.
+            const std::vector<std::vector<Pt>> files = Exportes(c.kind == kLigne ? QStringLiteral("Murs") : QStringLiteral("Fenêtres"));
+            const std::vector<Pt> own = Sommets(e);
+            const std::vector<Pt>& inOwn = files[c.source ? 0 : 1];
+            ASSERT_EQ(inOwn.size(), own.size());
+            for (size_t i = 0; i < own.size(); ++i) {
+                EXPECT_NEAR(inOwn[i].x, own[i].x, 1e-6 * (1 + std::fabs(own[i].x))) << i;
+                EXPECT_NEAR(inOwn[i].y, own[i].y, 1e-6 * (1 + std::fabs(own[i].y))) << i;
+            }
+            ASSERT_EQ(files[1].size(), files[0].size());
+            for (size_t i = 0; i < files[0].size(); ++i) {
+                const Pt q = Dans(Zorv->FrameD, files[0][i]);
+                EXPECT_NEAR(files[1][i].x, q.x, 1e-6 * (1 + std::fabs(q.x))) << "exported vertex " << i;
+                EXPECT_NEAR(files[1][i].y, q.y, 1e-6 * (1 + std::fabs(q.y))) << "exported vertex " << i;
+            }
         }
         const QString shot = QStringLiteral("keyboard_move_") + QString::fromUtf8(c.what).replace(u' ', u'_');
         cadlink_fixture::SaveScreenAsShown(*form, shot + QStringLiteral("_moved"));
