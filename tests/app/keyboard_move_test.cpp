@@ -1,6 +1,7 @@
 // The arrow keys move the selection of a view (the keyboard move, on by default), and the program follows
 // such a move as it follows a grip moved with the mouse: a drawn line or surface moves with its twin in
-// the other drawing, the calibration quadrilateral moved on the photo gives the results of where it stands.
+// the other drawing (in the two DXF exports too), the calibration quadrilateral moved on the photo gives the
+// results of where it stands.
 // Ctrl+Z takes back each press whole in both drawings, Ctrl+Y does it again. The keys are typed through the
 // toolkit into the window that has the keyboard, as the user's own; offscreen and under an X server.
 
@@ -40,6 +41,15 @@ bool Memes(const std::vector<Pt>& a, const std::vector<Pt>& b) {
     return true;
 }
 
+// The same vertices, each coordinate within rel times its size (0: exactly).
+void ExpectSommets(const std::vector<Pt>& got, const std::vector<Pt>& want, double rel) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, rel * (1 + std::fabs(want[i].x))) << "vertex " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, rel * (1 + std::fabs(want[i].y))) << "vertex " << i;
+    }
+}
+
 // The results as the user reads them.
 struct Resultats {
     double Echelle = 0, AX = 0, AY = 0;
@@ -51,6 +61,14 @@ protected:
     void SetUp() override {
         WindowRunTest::SetUp();
         OpenPhoto(QStringLiteral("facade.png"));
+    }
+
+    // The vertices mapped from the source drawing into the rectified one.
+    static std::vector<Pt> Redresses(const std::vector<Pt>& source) {
+        std::vector<Pt> out;
+        for (const Pt& p : source)
+            out.push_back(Dans(Zorv->FrameD, p));
+        return out;
     }
 
     static Resultats Lit() {
@@ -70,13 +88,7 @@ protected:
     }
     // The rectified quadrilateral is the source one seen through the calibration.
     static void ExpectCadreRedresse() {
-        const std::vector<Pt> s = Sommets(Zorv->CadS->Cadre.hEnt), d = Sommets(Zorv->CadD->Cadre.hEnt);
-        ASSERT_EQ(s.size(), d.size());
-        for (size_t i = 0; i < s.size(); ++i) {
-            const Pt q = Dans(Zorv->FrameD, s[i]);
-            EXPECT_NEAR(d[i].x, q.x, 1e-6 * (1 + std::fabs(q.x))) << i;
-            EXPECT_NEAR(d[i].y, q.y, 1e-6 * (1 + std::fabs(q.y))) << i;
-        }
+        ExpectSommets(Sommets(Zorv->CadD->Cadre.hEnt), Redresses(Sommets(Zorv->CadS->Cadre.hEnt)), 1e-6);
     }
 
     // The vertices of the polyline on layer in the DXF files the two exports ("Export Source", "Export
@@ -205,18 +217,13 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         // Checks the element and what follows it after n presses.
         const auto verifie = [&](size_t n, const char* when) {
             SCOPED_TRACE(std::string(when) + ", presses in effect: " + std::to_string(n));
-            const std::vector<Pt> now = Sommets(e);
-            ASSERT_EQ(now.size(), places[0].size());
-            for (size_t i = 0; i < now.size(); ++i) {
-                Pt expected = places[0][i];
+            std::vector<Pt> expected = places[0];
+            for (Pt& p : expected)
                 for (size_t k = 0; k < n; ++k) {
-                    expected.x += presses[k].by.x;
-                    expected.y += presses[k].by.y;
+                    p.x += presses[k].by.x;
+                    p.y += presses[k].by.y;
                 }
-                const double tol = n == 0 ? 0.0 : 1e-9 * (1 + std::fabs(expected.x) + std::fabs(expected.y));
-                EXPECT_NEAR(now[i].x, expected.x, tol) << i;
-                EXPECT_NEAR(now[i].y, expected.y, tol) << i;
-            }
+            ExpectSommets(Sommets(e), expected, n == 0 ? 0.0 : 1e-12);
             if (c.kind != kCadre) {
                 ExpectTwinVertices(key);
             } else if (c.source) {
@@ -251,19 +258,8 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         if (c.kind != kCadre) {
             // The two files exported now hold the entity where it stands, the rectified one its image.
             const std::vector<std::vector<Pt>> files = Exportes(c.kind == kLigne ? QStringLiteral("Murs") : QStringLiteral("Fenêtres"));
-            const std::vector<Pt> own = Sommets(e);
-            const std::vector<Pt>& inOwn = files[c.source ? 0 : 1];
-            ASSERT_EQ(inOwn.size(), own.size());
-            for (size_t i = 0; i < own.size(); ++i) {
-                EXPECT_NEAR(inOwn[i].x, own[i].x, 1e-6 * (1 + std::fabs(own[i].x))) << i;
-                EXPECT_NEAR(inOwn[i].y, own[i].y, 1e-6 * (1 + std::fabs(own[i].y))) << i;
-            }
-            ASSERT_EQ(files[1].size(), files[0].size());
-            for (size_t i = 0; i < files[0].size(); ++i) {
-                const Pt q = Dans(Zorv->FrameD, files[0][i]);
-                EXPECT_NEAR(files[1][i].x, q.x, 1e-6 * (1 + std::fabs(q.x))) << "exported vertex " << i;
-                EXPECT_NEAR(files[1][i].y, q.y, 1e-6 * (1 + std::fabs(q.y))) << "exported vertex " << i;
-            }
+            ExpectSommets(files[c.source ? 0 : 1], Sommets(e), 1e-9);
+            ExpectSommets(files[1], Redresses(files[0]), 1e-6);
         }
         const QString shot = QStringLiteral("keyboard_move_") + QString::fromUtf8(c.what).replace(u' ', u'_');
         cadlink_fixture::SaveScreenAsShown(*form, shot + QStringLiteral("_moved"));
@@ -272,12 +268,7 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
             verifie(n - 1, "undone");
         }
         cadlink_fixture::SaveScreenAsShown(*form, shot + QStringLiteral("_undone"));
-        const std::vector<Pt> back = Sommets(vzBlockGetEntByKey((c.source ? Zorv->FrameD : Zorv->FrameS)->Model(), key));
-        ASSERT_EQ(back.size(), autre.size());
-        for (size_t i = 0; i < back.size(); ++i) {
-            EXPECT_NEAR(back[i].x, autre[i].x, 1e-9 * (1 + std::fabs(autre[i].x))) << i;
-            EXPECT_NEAR(back[i].y, autre[i].y, 1e-9 * (1 + std::fabs(autre[i].y))) << i;
-        }
+        ExpectSommets(Sommets(vzBlockGetEntByKey((c.source ? Zorv->FrameD : Zorv->FrameS)->Model(), key)), autre, 1e-9);
         for (size_t n = 1; n <= 3; ++n) {
             Touche(f, Qt::Key_Y, Qt::ControlModifier);
             verifie(n, "redone");
@@ -299,12 +290,7 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
             Touche(f, Qt::Key_Z, Qt::ControlModifier);
             ExpectTwinVertices(key);
         }
-        const std::vector<Pt> defait = Sommets(e);
-        ASSERT_EQ(defait.size(), deplace.size());
-        for (size_t i = 0; i < defait.size(); ++i) {
-            EXPECT_NEAR(defait[i].x, deplace[i].x, 1e-9 * (1 + std::fabs(deplace[i].x))) << i;
-            EXPECT_NEAR(defait[i].y, deplace[i].y, 1e-9 * (1 + std::fabs(deplace[i].y))) << i;
-        }
+        ExpectSommets(Sommets(e), deplace, 1e-9);
     }
 }
 
