@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/events.h"
@@ -50,6 +53,24 @@ void SuitEntite(cZorv& z, HANDLE hEnt) {
     z.MAJEnt(hEnt);
     if (z.Vue)
         z.Vue->TVAMettreAJour();
+}
+
+// A command of the view moves its entities one after the other and reports each. Their twins are redrawn
+// once the command is done with them all: a redraw asked for each would be painted at the next entity's
+// property event, whose repaint of the palette's tree paints the whole window, both views with it (a
+// selection of n entities would cost n paintings of both drawings).
+void SuitEntiteDeplacee(cZorv& z, HANDLE hEnt) {
+    static bool lotOuvert = false;
+    if (!lotOuvert) {
+        lotOuvert = true;
+        z.DebutLot();
+        QTimer::singleShot(0, qApp, [doc = &z] {
+            lotOuvert = false;
+            if (Zorv == doc)
+                doc->FinLot();
+        });
+    }
+    SuitEntite(z, hEnt);
 }
 
 // The steps of a dragged grip of the document's frames, by the key of the dragged entity.
@@ -174,7 +195,7 @@ void ZorvEvent(HANDLE hEvent) {
         else if (frames && key > kKeyPhoto && key < kKeyOrtho && z.Vue)
             z.Vue->SuitCalageApres();
         else if (frames && key > kKeyUser)
-            SuitEntite(z, e.GetEntity());
+            SuitEntiteDeplacee(z, e.GetEntity());
         break;
     }
     case VZ_EVENT_VIEWBLOCK:

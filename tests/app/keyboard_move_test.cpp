@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app_python.h"
+#include "support/cpu_time.h"
 #include "window_run_fixture.h"
 
 namespace keyboard_move_test {
@@ -49,6 +50,24 @@ void ExpectSommets(const std::vector<Pt>& got, const std::vector<Pt>& want, doub
         EXPECT_NEAR(got[i].y, want[i].y, rel * (1 + std::fabs(want[i].y))) << "vertex " << i;
     }
 }
+
+// Counts the paintings of a widget while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) : widget_(w) { widget_->installEventFilter(this); }
+    ~PaintCounter() override { widget_->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
 
 // The results as the user reads them.
 struct Resultats {
@@ -292,6 +311,47 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
         }
         ExpectSommets(Sommets(e), deplace, 1e-9);
     }
+}
+
+// The arrow keys moving n surfaces at once: each surface's twin follows, and the presses cost processor time in
+// line with n (n against 4n, in turns). Their twins' drawings are painted once a press, not once a surface.
+TEST_F(KeyboardMoveTest, ManySurfacesMovedByTheKeysFollowInLinearTime) {
+    const auto presses = [this](int n) {
+        OpenPhoto(QStringLiteral("facade.png"));
+        ChooseType(QStringLiteral("Fenêtres"));
+        TFrame1* f = Zorv->FrameS;
+        const HANDLE first = Dessine(f, {{-150, -60}, {-150, 40}, {-60, 40}});
+        EXPECT_NE(first, nullptr);
+        const HANDLE layer = vzPropGetHandle(first, VZ_PROP_ENT_LAYER);
+        std::vector<HANDLE> surfaces;
+        for (int k = 0; k < n; ++k) {
+            const HANDLE pl = vzBlockAddPolyline(f->Model(), 0, 0, 0);
+            vzPropPutHandle(pl, VZ_PROP_ENT_LAYER, layer);
+            const double x = -300 + (k % 30) * 20, y = -250 + (k / 30) * 10;
+            for (const Pt& p : std::vector<Pt>{{x, y}, {x + 8, y}, {x + 8, y + 6}, {x, y + 6}})
+                vzPlineAddVer(pl, nullptr, p.x, p.y);
+            vzPlineEnd(pl);  // its twin is made as for a surface the user draws
+            surfaces.push_back(pl);
+        }
+        for (HANDLE e : surfaces)
+            vzBlockSelectEnt(f->Model(), e, 1);
+        Touche(f, Qt::Key_Left);
+        PaintCounter paints(View(Zorv->FrameD));
+        const double seconds = cpu_time::SecondsOf([&] {
+            for (int i = 0; i < 3; ++i)
+                Touche(f, Qt::Key_Right);
+        });
+        EXPECT_LE(paints.count, 6) << "the rectified view painted for " << n << " surfaces in 3 presses";
+        for (HANDLE e : {surfaces.front(), surfaces.back()}) {
+            const std::vector<Pt> v = Sommets(e);
+            EXPECT_NEAR(v[0].x, -300 + ((e == surfaces.front() ? 0 : n - 1) % 30) * 20 + 0.2, 1e-9);
+            ExpectTwinVertices(vzPropGetInt(e, VZ_PROP_ENT_KEY));
+        }
+        return seconds;
+    };
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return presses(300); }, [&] { return presses(1200); }, 2);
+    std::printf("3 presses: %.3f s for 300 surfaces, %.3f s for 1200\n", t.small, t.large);
+    EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for 300 surfaces, " << t.large << " s for 1200";
 }
 
 }  // namespace keyboard_move_test
