@@ -108,6 +108,8 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         {"squares", LoopLayout::Squares, 4000, 0},
         {"islands, outline last", LoopLayout::IslandsThenOutline, 4000, 1},
         {"nested squares", LoopLayout::Nested, 1000, 0},
+        // Wedges about their tips in an outline, which no line across x or y parts: joined at the tips.
+        {"wedges about their tips", LoopLayout::Fan, 4000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +122,28 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
                                       << 4 * c.count;
     }
+}
+
+// Strips crossing one another all over, of more loops than one engine hatch holds: cut into tiles of the
+// plane, in a time in line with the cells of the fill, four times as many when the strips are twice as many.
+TEST_F(DxfShapeLinearTimeTest, CrossingStripsLoadInTimeInLineWithTheirCells) {
+    using dxf_hatch_loop_files::LoopHatchText;
+    using dxf_hatch_loop_files::LoopLayout;
+    using dxf_hatch_loop_files::Loops;
+    constexpr int kSmall = 1200;
+    const cpu_time::Turns best = BestLoads(LoopHatchText(Loops(kSmall, LoopLayout::Grid), 0, true),
+                                           LoopHatchText(Loops(2 * kSmall, LoopLayout::Grid), 0, true));
+    size_t hatches = 0;
+    double area = 0.0;
+    for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e)) {
+        ++hatches;
+        area += vzPropGetFloat(e, VZ_PROP_HATCH_AREA);
+    }
+    EXPECT_GE(hatches, 4u);
+    // The larger file: kSmall strips each way, of length 2 kSmall + 2, their crossings left empty.
+    EXPECT_NEAR(area, 2.0 * kSmall * (2.0 * kSmall + 2.0) - 2.0 * kSmall * kSmall, 1e-9 * area);
+    EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " strips, " << best.large << " s for "
+                                  << 2 * kSmall;
 }
 
 // A round loop of more points than one engine hatch holds is cut into pieces that each fit, in a time in line
