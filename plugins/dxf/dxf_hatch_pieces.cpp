@@ -54,15 +54,22 @@ bool Fits(const Group& g, const DxfHatchLimits& limits) {
     return points <= limits.points;
 }
 
-// The axis along which the group's points spread the most first.
-std::array<int, 2> AxesByExtent(const Group& g) {
-    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+// The box of the group's points: the lowest and the highest value along each axis.
+void BoxOf(const Group& g, double (&low)[2], double (&high)[2]) {
+    low[0] = low[1] = HUGE_VAL;
+    high[0] = high[1] = -HUGE_VAL;
     for (const Loop& loop : g)
         for (const CGePoint& p : loop)
             for (int a = 0; a < 2; ++a) {
                 low[a] = std::min(low[a], Coord(p, a));
                 high[a] = std::max(high[a], Coord(p, a));
             }
+}
+
+// The axis along which the group's points spread the most first.
+std::array<int, 2> AxesByExtent(const Group& g) {
+    double low[2], high[2];
+    BoxOf(g, low, high);
     return high[1] - low[1] > high[0] - low[0] ? std::array<int, 2>{1, 0} : std::array<int, 2>{0, 1};
 }
 
@@ -386,9 +393,9 @@ Group JoinAtSharedVertices(Group g) {
     return out;
 }
 
-// `extra`: what cutting loops into strips may still add to the weight of all groups, and `tiles` what halving
-// them may add, so that loops that cross one another everywhere (each cut would cut them all) cost in line
-// with what their fill holds. `joined`: the loops sharing vertices were joined already.
+// `extra`: what cutting loops into strips may still add to the weight of all groups, and `tiles` what cutting
+// them into tiles may add, so that loops that cross one another everywhere (each cut would cut them all) cost
+// in line with what their fill holds.
 struct Budget {
     double extra = 0.0;
     double tiles = 0.0;
@@ -397,13 +404,8 @@ struct Budget {
 // The loops in the four tiles that lines across x and y through the middle of their box make, each loop cut
 // into its parts there; none where the box is flat.
 std::vector<Group> PartInTiles(const Group& g) {
-    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
-    for (const Loop& loop : g)
-        for (const CGePoint& p : loop)
-            for (int a = 0; a < 2; ++a) {
-                low[a] = std::min(low[a], Coord(p, a));
-                high[a] = std::max(high[a], Coord(p, a));
-            }
+    double low[2], high[2];
+    BoxOf(g, low, high);
     Strips across[2];
     for (int a = 0; a < 2; ++a) {
         const double middle = low[a] + (high[a] - low[a]) / 2.0;
@@ -419,6 +421,7 @@ std::vector<Group> PartInTiles(const Group& g) {
     return tiles;
 }
 
+// `joined`: the loops that share vertices were joined already.
 void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out) {
     if (Fits(g, limits)) {
         if (!g.empty())
