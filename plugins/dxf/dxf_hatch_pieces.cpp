@@ -421,6 +421,15 @@ std::vector<Group> PartInTiles(const Group& g) {
     return tiles;
 }
 
+void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out);
+
+// Each of the parts parted in turn, each given up once parted.
+void PartEach(std::vector<Group>& parts, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined,
+              std::vector<Group>& out) {
+    for (Group& part : parts)
+        Part(std::move(part), limits, depth, budget, joined, out);
+}
+
 // `joined`: the loops that share vertices were joined already.
 void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out) {
     if (Fits(g, limits)) {
@@ -453,8 +462,7 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
                 budget.extra -= std::max(0.0, added);
                 std::vector<Group> parts = PartInStrips(g, strips);
                 Group().swap(g);
-                for (Group& part : parts)
-                    Part(std::move(part), limits, depth + 1, budget, joined, out);
+                PartEach(parts, limits, depth + 1, budget, joined, out);
                 return;
             }
         }
@@ -481,8 +489,7 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
         if (!tiles.empty() && added <= budget.tiles && heaviest <= kTileHeavier * whole) {
             budget.tiles -= std::max(0.0, added);
             Group().swap(g);
-            for (Group& tile : tiles)
-                Part(std::move(tile), limits, depth + 1, budget, joined, out);
+            PartEach(tiles, limits, depth + 1, budget, joined, out);
             return;
         }
     }
