@@ -126,6 +126,11 @@ TEST_F(HatchTest, AreaCentroidAndExtents) {
         {"hole running the outline's way", {kSquare10, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}}, 96.0, {0, 0}},
         {"two squares running opposite ways", {kSquare10, {{20, 0}, {20, 10}, {30, 10}, {30, 0}}}, 200.0, {0, 0}},
         {"island in the hole", {kSquare10, {{2, 2}, {8, 2}, {8, 8}, {2, 8}}, kHole2}, 100.0 - 36.0 + 4.0, {0, 0}},
+        // A hole whose every corner lies on an upright side of the outline: its side of the outline is told
+        // from a point inside it, not from its corners.
+        {"hole with its corners on the outline", {kSquare10, {{0, 2}, {10, 5}, {0, 8}}}, 70.0, {0, 0}},
+        // Loops crossing each other fill only where one of them lies (the even-odd rule of the fill).
+        {"strips crossing", {{{0, 4}, {10, 4}, {10, 6}, {0, 6}}, {{4, 0}, {6, 0}, {6, 10}, {4, 10}}}, 32.0, {0, 0}},
         {"triangle", {{{0, 0}, {4, 0}, {0, 3}}}, 6.0, {(2 * 4 + 2 * 5 + 0) / 12.0 + 2.0 * 5 / 12.0 - 5.0 / 12.0 * 2 + 0.0, 0}},
     };
     for (const Case& c : cases) {
