@@ -144,12 +144,18 @@ protected:
         EXPECT_EQ(std::stoul(entities[1]), scaled);
         std::cout << "dashes of " << original.filename().string() << ": LibreCAD " << librecad[1] << " / "
                   << librecad[2] << ", ezdxf " << ezdxf[1] << " / " << ezdxf[2] << "\n";
-        EXPECT_GE(std::stod(librecad[2]), std::stod(librecad[1]));
-        // A dash more or less where a line ends a hair apart (the file's reals have 10 decimals).
-        if (curves)
-            EXPECT_GE(std::stod(ezdxf[2]), std::stod(ezdxf[1]));
-        else
+        if (curves) {
+            // A curve written as a polyline is dashed along its pieces, each reader starting the pattern again
+            // at each vertex or not, and the original along the reader's own pieces of the curve: the counts
+            // differ by how finely each curve is cut, never by a line drawn solid (a few strokes where the
+            // original draws hundreds).
+            EXPECT_GE(std::stod(librecad[2]), 0.8 * std::stod(librecad[1]));
+            EXPECT_GE(std::stod(ezdxf[2]), 0.8 * std::stod(ezdxf[1]));
+        } else {
+            EXPECT_GE(std::stod(librecad[2]), std::stod(librecad[1]));
+            // A dash more or less where a line ends a hair apart (the file's reals have 10 decimals).
             EXPECT_NEAR(std::stod(ezdxf[2]), std::stod(ezdxf[1]), 0.001 * std::stod(ezdxf[1]) + 1);
+        }
     }
     static std::vector<double> Heights(HANDLE pline) {
         std::vector<double> z;
