@@ -510,27 +510,16 @@ TEST(DxfHatchIslandDepth, ADeepChainKeepsItsOutermostLoops) {
 
 namespace dxf_hatch_island_depth_test {
 
-// Loops that share corners and sides, their coordinates rounded: the loops kept are those of the same loops
-// drawn exactly (squares nested at a shared corner, fans and stars about a shared point, tiles side by side
-// with islands on their corners, nests touching at sides and corners).
+// The same loops, their coordinates rounded: the loops kept are those of the same loops drawn exactly, where
+// they share corners and sides (squares nested at a shared corner, fans and stars about a shared point, tiles
+// side by side with islands on their corners, nests touching at sides and corners) as anywhere else, but for
+// a flat loop, which rounding makes a sliver of some area.
 TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
-    std::vector<NestCase> cases;
-    cases.push_back({"squares nested at a shared corner", CornerSquares(300, 0)});
-    cases.push_back({"squares nested at a shared corner, shuffled", CornerSquares(300, 7)});
-    cases.push_back({"a fan of thin triangles", Wedges(400, false, 0, {})});
-    cases.push_back({"a fan of thin triangles, in an outline", Wedges(400, false, 0, {Rect(-1001, -1001, 1001, 1001)})});
-    cases.push_back({"a fan about a point of its outline's side", Wedges(400, false, 0, {Rect(-1001, 0, 1001, 1001)})});
-    cases.push_back({"a fan in a square in a square",
-                     Wedges(400, false, 0, {Rect(-1002, -1002, 1002, 1002), Rect(-1001, -1001, 1001, 1001)})});
-    cases.push_back({"a star of spokes in an outline", Wedges(400, true, 0, {Rect(-1001, -1001, 1001, 1001)})});
-    cases.push_back({"a fan in an outline, some wedges across the next",
-                     Wedges(400, false, 7, {Rect(-1001, -1001, 1001, 1001)})});
-    for (unsigned seed = 1; seed <= 6; ++seed)
-        cases.push_back({"touching tiles " + std::to_string(seed), TouchingTiles(seed, 12)});
-    for (unsigned seed = 1; seed <= 20; ++seed)
-        cases.push_back({"random touching nest " + std::to_string(seed), RandomTouchingNest(seed)});
     size_t left = 0, total = 0;
-    for (const NestCase& c : cases) {
+    for (const NestCase& c : HardCases()) {
+        // But for loops of no area, which rounding turns into slivers.
+        if (c.what.rfind("repeated, degenerate", 0) == 0)
+            continue;
         CGeLine box = {0, 0, 0, 0};
         for (const Loop& loop : c.loops)
             for (const CGePoint& p : loop)
