@@ -9,44 +9,16 @@ One row a file, in the order given:
 """
 import sys
 
-from shapely.geometry import LineString
-from shapely.ops import polygonize, unary_union
+from shapely.ops import unary_union
 
 from ezdxf import path as ezpath
 
-from dxf_fill_area import boxes_around
+from dxf_fill_area import faces_filled
 from dxf_read_any import read
-
-
-def holding(loops, x, y):
-    count = 0
-    for loop in loops:
-        odd = False
-        n = len(loop)
-        for i in range(n):
-            (x0, y0), (x1, y1) = loop[i], loop[(i + 1) % n]
-            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
-                odd = not odd
-        count += odd
-    return count
 
 
 def filled(style, count):
     return count == 1 if style == 1 else count >= 1 if style == 2 else count % 2 == 1
-
-
-def style_fill(loops, style):
-    loops = [loop for loop in loops if len(loop) >= 3]
-    if not loops:
-        return None
-    lines = unary_union([LineString(list(loop) + [loop[0]]) for loop in loops])
-    around = boxes_around(loops)
-    faces = []
-    for face in polygonize(lines):
-        p = face.representative_point()
-        if filled(style, holding(around(p.x, p.y), p.x, p.y)):
-            faces.append(face)
-    return unary_union(faces) if faces else None
 
 
 def main():
@@ -61,8 +33,9 @@ def main():
                 if len(points) > 1 and points[0] == points[-1]:
                     points.pop()
                 loops.append(points)
-            region = style_fill(loops, hatch.dxf.hatch_style)
-            if region is not None:
+            style = hatch.dxf.hatch_style
+            region = faces_filled(loops, lambda count: filled(style, count))
+            if not region.is_empty:
                 regions.append(region)
         print(f'AREA\t{index}\t{unary_union(regions).area if regions else 0.0!r}')
 

@@ -35,6 +35,17 @@ protected:
         };
         return cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
     }
+    // The loops the hatches of the model space hold together: those a layout keeps, exactly where they are
+    // one or two, at least that many where more (past what one hatch holds, they are cut where they must be).
+    void ExpectHeldLoops(int loops) {
+        int held = 0;
+        for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
+            held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
+        if (loops <= 2)
+            EXPECT_EQ(held, loops);
+        else
+            EXPECT_GE(held, loops);
+    }
 };
 
 TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
@@ -81,13 +92,7 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
                 loops = style == 1 ? kLarge - cells : 2;
             else if (layout == IslandLayout::LongOutline)
                 loops = style == 1 ? kLarge : 1;
-            int held = 0;
-            for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
-                held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
-            if (loops <= 2)
-                EXPECT_EQ(held, loops);
-            else
-                EXPECT_GE(held, loops);
+            ExpectHeldLoops(loops);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
         }
@@ -120,14 +125,7 @@ TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
             const std::string small = IslandHatchText(kSmall, style, c.layout, c.rounding);
             const std::string large = IslandHatchText(kLarge, style, c.layout, c.rounding);
             const cpu_time::Turns best = BestLoads(small, large);
-            int held = 0;
-            for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
-                held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
-            const int loops = c.loops[style - 1];
-            if (loops <= 2)
-                EXPECT_EQ(held, loops);
-            else
-                EXPECT_GE(held, loops);
+            ExpectHeldLoops(c.loops[style - 1]);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
             MemoryTaken peak[2];
