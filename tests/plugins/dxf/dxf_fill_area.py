@@ -138,14 +138,19 @@ def fill_of(entity):
             corners = corners[:3]
         return even_odd([corners])
     if kind == 'HATCH' and entity.dxf.solid_fill:
-        loops = []
-        for p in ezpath.from_hatch(entity):
-            points = [(q.x, q.y) for q in p.flattening(0.001)]
-            if len(points) > 1 and points[0] == points[-1]:
-                points.pop()
-            loops.append(points)
-        return even_odd(loops)
+        return even_odd(hatch_loops(entity))
     return None
+
+
+def hatch_loops(hatch):
+    """The boundary paths of a hatch as loops of points, curves flattened, the closing point left out."""
+    loops = []
+    for p in ezpath.from_hatch(hatch):
+        points = [(q.x, q.y) for q in p.flattening(0.001)]
+        if len(points) > 1 and points[0] == points[-1]:
+            points.pop()
+        loops.append(points)
+    return loops
 
 
 def fills(entity, depth=0):

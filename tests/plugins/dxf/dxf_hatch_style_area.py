@@ -11,9 +11,7 @@ import sys
 
 from shapely.ops import unary_union
 
-from ezdxf import path as ezpath
-
-from dxf_fill_area import faces_filled
+from dxf_fill_area import faces_filled, hatch_loops
 from dxf_read_any import read
 
 
@@ -27,14 +25,8 @@ def main():
         for hatch in read(file).modelspace().query('HATCH'):
             if not hatch.dxf.solid_fill:
                 continue
-            loops = []
-            for p in ezpath.from_hatch(hatch):
-                points = [(q.x, q.y) for q in p.flattening(0.001)]
-                if len(points) > 1 and points[0] == points[-1]:
-                    points.pop()
-                loops.append(points)
             style = hatch.dxf.hatch_style
-            region = faces_filled(loops, lambda count: filled(style, count))
+            region = faces_filled(hatch_loops(hatch), lambda count: filled(style, count))
             if not region.is_empty:
                 regions.append(region)
         print(f'AREA\t{index}\t{unary_union(regions).area if regions else 0.0!r}')
