@@ -393,7 +393,8 @@ bool HoldsWithin(const CGeLine& box, const CGeLine& inner, double margin) {
 // cross, are samples of the loops that lie in it. A fan or a star of thin loops about one point inside
 // outlines, whose boxes all hold that point and many samples, thus costs each loop the few parts of the tree
 // along its edges (the shared point is one point of the tree): about a log each. Where a loop's sample box
-// is not finite, the loop is tried against every loop whose box holds one of its samples.
+// is not finite, the loop is tried against every loop whose box holds one of its samples. `margin` is the
+// distance at which a point lies on an edge, with room for the rounding of the sums that widen boxes by it.
 void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                           const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
                           double margin, std::vector<int>& depth, std::vector<bool>& known) {
@@ -428,8 +429,8 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
             }
             continue;
         }
-        const double m = margin;
-        tree.Below({s.x1 + m, m - s.x2, s.y1 + m, m - s.y2}, [&](size_t j) { return tryAgainst(i, j); });
+        tree.Below({s.x1 + margin, margin - s.x2, s.y1 + margin, margin - s.y2},
+                   [&](size_t j) { return tryAgainst(i, j); });
         if (known[i] && depth[i] >= deepest)
             for (const CGePoint& p : samples[i])
                 owned.push_back({p, i});
