@@ -57,18 +57,24 @@ BENCHMARK(BM_DxfImportRoundedHatchIslands)
 
 // A solid hatch of more loops or points than one engine hatch holds, which comes in as several: n unit squares
 // side by side (second argument 0), n islands in an outline given last, of the outer style (1), n cells of
-// three nested squares (2), or one round loop of 10n points (3).
+// three nested squares (2), one round loop of 10n points (3), or in an outline n wedges about their tips (5),
+// n spokes about a centre (6), n slats along a diagonal (7), or n / 8 strips across x and as many across y,
+// all crossing (8, timed at n = 8000 and 16000: twice the strips, four times the cells of the fill).
 void BM_DxfImportHatchPastLimits(benchmark::State& state) {
     using dxf_hatch_loop_files::LoopLayout;
     const LoopLayout layout = static_cast<LoopLayout>(state.range(1));
-    const int64_t count = layout == LoopLayout::Circle ? 10 * state.range(0) : state.range(0);
+    const int64_t count = layout == LoopLayout::Circle ? 10 * state.range(0)
+                          : layout == LoopLayout::Grid ? state.range(0) / 4
+                                                       : state.range(0);
     TimeImportOf(state,
                  dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Loops(count, layout),
                                                      layout == LoopLayout::IslandsThenOutline ? 1 : 0, true),
                  "vz_dxf_hatch_pieces_bench_", count);
 }
 BENCHMARK(BM_DxfImportHatchPastLimits)
-    ->ArgsProduct({{4000, 16000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{4000, 16000}, {0, 1, 2, 3, 5, 6, 7}})
+    ->Args({8000, 8})
+    ->Args({16000, 8})
     ->ArgNames({"loops", "layout"})
     ->Unit(benchmark::kMillisecond);
 

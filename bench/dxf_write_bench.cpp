@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/foundation/geometry/crossing_star.h"
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
+#include "plugins/dxf/dxf_spline_files.h"
 
 namespace dxf_write_bench {
 
@@ -202,5 +204,37 @@ void BM_DxfWriteScaledLinetypes(benchmark::State& state) {
     TimeExportToFile(state, LinkedEngine(), drawing, "vz_dxf_ltscale_bench_");
 }
 BENCHMARK(BM_DxfWriteScaledLinetypes)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A file of one long cubic spline opened once and written to a file: rational and gentle, rational and
+// straight, a contour without the planar flag (these three come in as the polyline along their curve) and a
+// planar contour (the engine's Bezier curve). Each span or segment is written in as few points as keep within
+// two thousandths of its size: the cost and the file's size (counter "ratio": to the original's) must grow
+// linearly with the control points.
+void BM_DxfWriteLongSpline(benchmark::State& state) {
+    using dxf_spline_files::SplineShape;
+    static const struct {
+        int flags;
+        SplineShape shape;
+    } kKinds[] = {{12, SplineShape::kGentle}, {12, SplineShape::kStraight}, {0, SplineShape::kContour},
+                  {8, SplineShape::kContour}};
+    const VzEngineCalls engine = LinkedEngine();
+    const auto& kind = kKinds[state.range(1)];
+    const std::string text = dxf_spline_files::SplineText(state.range(0), kind.flags, kind.shape);
+    const std::filesystem::path source =
+        std::filesystem::temp_directory_path() / ("vz_dxf_spline_source_" + std::to_string(::getpid()) + ".dxf");
+    std::ofstream(source, std::ios::binary) << text;
+    HANDLE drawing = vzCreateDrawing();
+    if (!ImportDxfFile(engine, drawing, FromUtf8(source.string()), DxfImportSettings{}))
+        state.SkipWithError("the import failed");
+    std::error_code ec;
+    std::filesystem::remove(source, ec);
+    TimeExportToFile(state, engine, drawing, "vz_dxf_spline_bench_");
+    state.counters["ratio"] = state.counters["bytes"] / static_cast<double>(text.size());
+    vzDeleteDrawing(drawing);
+}
+BENCHMARK(BM_DxfWriteLongSpline)
+    ->ArgsProduct({{5000, 20000}, {0, 1, 2, 3}})
+    ->ArgNames({"controls", "kind"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_write_bench

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -125,10 +126,8 @@ void BM_DrawBufferHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBufferHitTest)->Unit(benchmark::kMicrosecond);
 
-// The filled area of a wavy ring of n vertices with a hole as trapezoids (a solid hatch written to DXF).
-void BM_EvenOddTrapezoids(benchmark::State& state) {
-    const std::vector<std::vector<CGePoint>> loops = {WavyRing(state.range(0), 100.0, 10.0, kLobes),
-                                                      WavyRing(state.range(0) / 25 + 3, 40.0, 3.0, kLobes)};
+// Times the trapezoids of the loops, `state.range(0)` points' worth.
+void TimeTrapezoids(benchmark::State& state, const std::vector<std::vector<CGePoint>>& loops) {
     size_t pieces = 0;
     for (auto _ : state) {
         pieces = EvenOddTrapezoids(loops).size();
@@ -137,6 +136,14 @@ void BM_EvenOddTrapezoids(benchmark::State& state) {
     state.counters["trapezoids"] = static_cast<double>(pieces);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// A wavy ring of n vertices with a hole.
+std::vector<std::vector<CGePoint>> RingWithHole(int64_t n) {
+    return {WavyRing(n, 100.0, 10.0, kLobes), WavyRing(n / 25 + 3, 40.0, 3.0, kLobes)};
+}
+
+// The filled area of a wavy ring of n vertices with a hole as trapezoids (a solid hatch written to DXF).
+void BM_EvenOddTrapezoids(benchmark::State& state) { TimeTrapezoids(state, RingWithHole(state.range(0))); }
 BENCHMARK(BM_EvenOddTrapezoids)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 // A comb of n / 2 teeth whose tips each stand at a height of their own, so that every height the sweep
@@ -146,14 +153,19 @@ void BM_EvenOddTrapezoidsComb(benchmark::State& state) {
     for (int64_t i = 0; i + 1 < state.range(0); ++i)
         loops[0].push_back({static_cast<double>(i), i % 2 ? 100.0 + static_cast<double>(i) * 1e-3 : 0.0});
     loops[0].push_back({static_cast<double>(state.range(0)), -50.0});
-    size_t pieces = 0;
-    for (auto _ : state) {
-        pieces = EvenOddTrapezoids(loops).size();
-        benchmark::DoNotOptimize(pieces);
-    }
-    state.counters["trapezoids"] = static_cast<double>(pieces);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeTrapezoids(state, loops);
 }
 BENCHMARK(BM_EvenOddTrapezoidsComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The wavy ring of BM_EvenOddTrapezoids 2^1000 times as large (coordinates about 1e303, whose products
+// overflow, worked on scaled down): n and 4n vertices, against the same ring where it is.
+void BM_EvenOddTrapezoidsFar(benchmark::State& state) {
+    std::vector<std::vector<CGePoint>> loops = RingWithHole(state.range(0));
+    for (auto& loop : loops)
+        for (CGePoint& p : loop)
+            p = {std::ldexp(p.x, 1000), std::ldexp(p.y, 1000)};
+    TimeTrapezoids(state, loops);
+}
+BENCHMARK(BM_EvenOddTrapezoidsFar)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace geometry_hatch_bench

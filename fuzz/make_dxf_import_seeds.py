@@ -5,7 +5,8 @@ faces, construction lines, texts, multi-line texts (one with an embedded object)
 block references with attributes, polylines (bulges, widths, a tilted one, 3D, a polyface mesh), light
 polylines, splines of every form the import tells apart, hatches (solid, pattern, the three island styles,
 edge loops of lines, arcs, ellipses and splines, polyline loops with bulges, more loops than one engine hatch
-holds), dimensions of every kind, and the linetype, layer, text style and dimension style tables.
+holds, coordinates near the largest a double holds, tiles sharing corners), dimensions of every kind, and the
+linetype, layer, text style and dimension style tables.
 
 usage: python3 fuzz/make_dxf_import_seeds.py  (rewrites the folder's files)"""
 import os
@@ -431,6 +432,34 @@ def hatch_many_loops(d):
     hatch_end(d, 1, 1)
 
 
+def hatch_extreme(d):
+    """Coordinates near the largest a double holds, whose differences and products overflow: a solid hatch of
+    two triangles reaching 1e308, a square of the largest numbers, and a unit square with one damaged corner;
+    then tiles each starting where the one before ended."""
+    hatch_start(d, 'SOLID', True, 0, 2)
+    for loop in (((1e308, -1e308), (123456789.123, 1e308), (1e-308, -1e308)),
+                 ((-1e308, 1e308), (-123456789.123, -1e308), (-1e-308, 1e308))):
+        d.groups((92, 2), (72, 0), (73, 1), (93, len(loop)))
+        for x, y in loop:
+            d.groups((10, repr(x)), (20, repr(y)))
+        d.g(97, 0)
+    hatch_end(d, 0, 1)
+    largest = 1.7976931348623157e308
+    hatch_start(d, 'SOLID', True, 0, 2)
+    for loop in (((-largest, -largest), (largest, -largest), (largest, largest), (-largest, largest)),
+                 ((0, 0), (1, 0), (1e308, 1e308), (0, 1))):
+        d.groups((92, 2), (72, 0), (73, 1), (93, len(loop)))
+        for x, y in loop:
+            d.groups((10, repr(x)), (20, repr(y)))
+        d.g(97, 0)
+    hatch_end(d, 0, 1)
+    hatch_start(d, 'SOLID', True, 0, 6)
+    for column in range(2):
+        for row in range(3):
+            square_loop(d, column, row, 1, 2)
+    hatch_end(d, 0, 1)
+
+
 def dimensions_file():
     d = Dxf()
     d.header()
@@ -635,6 +664,7 @@ FILES = {
     'hatch_islands.dxf': entities_file(hatch_islands),
     'hatch_edges.dxf': entities_file(hatch_edges),
     'hatch_many_loops.dxf': entities_file(hatch_many_loops),
+    'hatch_extreme.dxf': entities_file(hatch_extreme),
     'dimensions.dxf': dimensions_file(),
     'tables.dxf': tables_file(),
     'r12.dxf': r12_file(),

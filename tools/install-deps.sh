@@ -19,6 +19,9 @@ packages=(
   clang libclang-rt-14-dev
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
+  # LibreCAD prints DXF files to PDF (librecad dxf2pdf, under Qt's offscreen platform): a second reader of
+  # the written files, which draws linetypes by their names
+  librecad
   libimage-exiftool-perl xvfb tidy libxml2-utils
   # fc-list and fc-match: the font selection tests compare the font list with them
   fontconfig

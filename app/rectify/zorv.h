@@ -341,6 +341,10 @@ public:
     // An undo or redo step of drawing hDrw (one of the two) is done: the twins of its user entities follow
     // them.
     void SuitAnnulation(HANDLE hDrw);
+    // A batch of twins (RecalculTout, SuitAnnulation, the entities a command moves) redraws the views once,
+    // at its end; batches nest.
+    void DebutLot();
+    void FinLot();
     // Registers the document's event procedure for the engine events it follows.
     void InitEvent();
     // Brings the rectified view up to date before it paints (the rectified calibration elements after a
@@ -406,9 +410,6 @@ private:
     std::vector<cPlaceElement> calageVu_;
     // The follow-up of the elements of these keys, moved.
     void SuitElements(const std::vector<int>& cles);
-    // A batch of twins (RecalculTout, SuitAnnulation) redraws the views once, at its end.
-    void DebutLot();
-    void FinLot();
     int lot_ = 0;
     bool redessinAttendu_ = false;
     // The erased user entities by key of each model space, from the last walk of it (see JumeauEfface).

@@ -1,8 +1,11 @@
 #include "ui/pending_input.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -38,7 +41,41 @@ void JetteSaisieEnAttente() {
     QCoreApplication::instance()->removeEventFilter(&filter);
 }
 
-bool DemandeOuiNon(QWidget* parent, const QString& text) {
+namespace {
+
+// Keeps the stop keys and the arrow keys (which move the focus between a box's buttons) from a question's box.
+class TouchesArretIgnorees : public QObject {
+public:
+    explicit TouchesArretIgnorees(QWidget* box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TouchesArretIgnorees() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+            event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || w->window() != box_)
+            return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Escape:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* box_;
+};
+
+// A Yes/No box over parent with an empty caption, once the input waiting is thrown away: "Oui" the default
+// button, no letter answering either, the close box answering "Non"; true for Oui.
+bool Demande(QWidget* parent, const QString& text, bool stopKeysIgnored) {
     JetteSaisieEnAttente();
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
     // Texts without an accelerator: a message box takes a plain letter as the answer whose accelerator it is.
@@ -46,5 +83,14 @@ bool DemandeOuiNon(QWidget* parent, const QString& text) {
     box.button(QMessageBox::No)->setText(QStringLiteral("Non"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    std::optional<TouchesArretIgnorees> ignored;
+    if (stopKeysIgnored)
+        ignored.emplace(&box);
     return box.exec() == QMessageBox::Yes;
 }
+
+}  // namespace
+
+bool DemandeOuiNon(QWidget* parent, const QString& text) { return Demande(parent, text, false); }
+
+bool DemandeArret(QWidget* parent, const QString& text) { return Demande(parent, text, true); }

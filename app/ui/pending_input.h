@@ -17,3 +17,9 @@ void JetteSaisieEnAttente();
 // (the default button) and "Non", no letter answering either; Escape and the close box answer Non. True
 // for Oui.
 bool DemandeOuiNon(QWidget* parent, const QString& text);
+
+// Asks whether to stop a running work, as DemandeOuiNon does, in a box that the keys which asked for the stop
+// cannot answer: the right arrow (the stop key) and Escape pressed again or held down, and the other arrow
+// keys, do nothing there, so "Oui" keeps the focus until the user chooses otherwise (Tab, the mouse); Enter
+// and Space answer the focused button, the close box answers Non. True for Oui.
+bool DemandeArret(QWidget* parent, const QString& text);

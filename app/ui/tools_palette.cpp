@@ -197,6 +197,11 @@ void TFZorvTools::BuildSauve() {
     bOrtho = NouveauBouton(panSauve, lp, QStringLiteral("bOrtho"), QStringLiteral("Orthophoto"),
                            QStringLiteral("Création d'un image redressée à l'échelle"));
     Button3 = NouveauBouton(panSauve, lp, QStringLiteral("Button3"), QStringLiteral("Imprimer"));
+    // A click on the page's buttons leaves the keyboard with the view the user works in, as a click on the
+    // main window's strip does: its keys (Ctrl+Z, Ctrl+Y) act on the drawing at once after a save or an
+    // export. Tab reaches the buttons.
+    for (QPushButton* b : panSauve->findChildren<QPushButton*>())
+        b->setFocusPolicy(Qt::TabFocus);
     connect(Button7, &QPushButton::clicked, this, [this] {
         if (LoadPlanS)
             LoadPlanS();

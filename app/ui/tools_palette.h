@@ -107,10 +107,12 @@ public:
     int LargeurRes = 0, HauteurRes = 0;             // the orthophoto's size in pixels
     // What the orthophoto page asks of the program; null members answer as a user who confirms:
     // the file name to save under (given the default one; empty: cancelled), the preview (false: cancelled),
-    // a Yes/No question (true: Yes), an information box.
+    // a Yes/No question (true: Yes), the question whether to stop the running work (true: Yes; the keys that
+    // asked for the stop cannot answer it), an information box.
     std::function<QString(const QString& defaut)> DemandeFichier;
     std::function<bool(const QImage& image)> Apercu;
     std::function<bool(const QString& question)> Question;
+    std::function<bool(const QString& question)> QuestionArret;
     std::function<void(const QString& message)> Message;
     // The photo of the source frame as a picture; null when there is none (set by the program; without it
     // the photo file is read).

@@ -231,6 +231,7 @@ void TFZorvTools::BuildOrtho() {
         return visu.exec() == QDialog::Accepted;
     };
     Question = [this](const QString& question) { return DemandeOuiNon(FenetreOrtho(), question); };
+    QuestionArret = [this](const QString& question) { return DemandeArret(FenetreOrtho(), question); };
     Message = [this](const QString& message) { QMessageBox::information(FenetreOrtho(), QString(), message); };
 }
 
@@ -402,7 +403,7 @@ OrthoPicture TFZorvTools::CalculeOrtho() {
         StopProcess = 0;
         // The threads wait while the user answers, and do not start again when told to stop.
         held = true;
-        stopped = !Question || Question(QStringLiteral("On arrete le Calcul ?"));
+        stopped = !QuestionArret || QuestionArret(QStringLiteral("On arrete le Calcul ?"));
         held = stopped;
         return !stopped;
     };
@@ -484,7 +485,7 @@ QString TFZorvTools::OrthoImage(const QString& fileName) {
         const bool known = ext == QStringLiteral("JPG") || ext == QStringLiteral("BMP") || ext == QStringLiteral("TIF");
         QString why = OrthoPicture::UnknownExtensionReason(fichier);
         bool stopped = false;
-        if (known && EnregistreOrtho(FenetreOrtho(), Question, out, fichier, stopped, &why))
+        if (known && EnregistreOrtho(FenetreOrtho(), QuestionArret, out, fichier, stopped, &why))
             break;
         if (stopped)
             return QString();

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/events.h"
@@ -44,6 +47,32 @@ TFrame1* FrameDe(cZorv& z, HANDLE win) {
     return nullptr;
 }
 
+// A user entity changed in place, by a grip or by a command of the view (the arrow keys' move among them):
+// its twin follows, and the drawing page's tree lists its new measure.
+void SuitEntite(cZorv& z, HANDLE hEnt) {
+    z.MAJEnt(hEnt);
+    if (z.Vue)
+        z.Vue->TVAMettreAJour();
+}
+
+// A command of the view moves its entities one after the other and reports each. Their twins are redrawn
+// once the command is done with them all: a redraw asked for each would be painted at the next entity's
+// property event, whose repaint of the palette's tree paints the whole window, both views with it (a
+// selection of n entities would cost n paintings of both drawings).
+void SuitEntiteDeplacee(cZorv& z, HANDLE hEnt) {
+    static bool lotOuvert = false;
+    if (!lotOuvert) {
+        lotOuvert = true;
+        z.DebutLot();
+        QTimer::singleShot(0, qApp, [doc = &z] {
+            lotOuvert = false;
+            if (Zorv == doc)
+                doc->FinLot();
+        });
+    }
+    SuitEntite(z, hEnt);
+}
+
 // The steps of a dragged grip of the document's frames, by the key of the dragged entity.
 void GripDeplace(cZorv& z, HANDLE hEnt, bool source) {
     const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
@@ -64,11 +93,8 @@ void GripDeplace(cZorv& z, HANDLE hEnt, bool source) {
     }
     if (key == kKeyOrtho && z.Vue)
         z.Vue->OrthoUpdate();
-    if (key > kKeyUser) {
-        z.MAJEnt(hEnt);
-        if (z.Vue)
-            z.Vue->TVAMettreAJour();  // its measure in the tree
-    }
+    if (key > kKeyUser)
+        SuitEntite(z, hEnt);
     if (key >= kKeyDist1 && key <= kKeyDist1 + 4 && z.AutoDraw != 0)
         z.Calcul();
 }
@@ -159,14 +185,17 @@ void ZorvEvent(HANDLE hEvent) {
     case VZ_EVENT_ENTSCALE:
     case VZ_EVENT_ENTROTATE:
     case VZ_EVENT_ENTMIRROR: {
-        // A command of the view moved one of the program's own elements: the orthophoto page follows its
-        // frame at once; the calibration follows once the command is done with every element it moves.
+        // A command of the view (the arrow keys' move among them) moved an entity: the orthophoto page follows
+        // its frame at once; the calibration follows once the command is done with every element it moves;
+        // a user entity's twin follows it as after a grip move.
         const int key = vzPropGetInt(e.GetEntity(), VZ_PROP_ENT_KEY);
         const bool frames = z.CadS && z.CadD && (e.GetDrw() == z.CadS->hDrw || e.GetDrw() == z.CadD->hDrw);
         if (frames && key == kKeyOrtho && z.Vue)
             z.Vue->OrthoUpdate();
         else if (frames && key > kKeyPhoto && key < kKeyOrtho && z.Vue)
             z.Vue->SuitCalageApres();
+        else if (frames && key > kKeyUser)
+            SuitEntiteDeplacee(z, e.GetEntity());
         break;
     }
     case VZ_EVENT_VIEWBLOCK:

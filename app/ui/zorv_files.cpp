@@ -30,6 +30,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
+#include "ui/garde_clavier.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
 
@@ -275,6 +276,8 @@ QString FiltreExport() {
 // ---- saving ----
 
 void cZorv::SauvePlanS(const QString& Fic) {
+    // The file dialog and the boxes take the keyboard; the drawing the user works in has it again after them.
+    const cGardeClavier clavier;
     using namespace zorv_files_detail;
     if (CadS == nullptr || CadS->hDrw == nullptr)
         return;
@@ -300,6 +303,8 @@ void cZorv::SauvePlanS(const QString& Fic) {
 }
 
 void cZorv::SauvePlanD(const QString& Fic) {
+    // The file dialog and the boxes take the keyboard; the drawing the user works in has it again after them.
+    const cGardeClavier clavier;
     using namespace zorv_files_detail;
     if (CadD == nullptr || CadD->hDrw == nullptr)
         return;
@@ -321,6 +326,8 @@ void cZorv::SauvePlanD(const QString& Fic) {
 }
 
 void cZorv::Export(int Type, const QString& Fic) {
+    // The file dialog and the boxes take the keyboard; the drawing the user works in has it again after them.
+    const cGardeClavier clavier;
     using namespace zorv_files_detail;
     cFrameCalage* frame = Type == kFrameSource ? CadS : Type == kFrameRectified ? CadD : nullptr;
     // Each drawing proposes its own name, with the extension of the first format, so that changing the

@@ -30,13 +30,18 @@ void ClearDrawRequests(VzDrawBuffer& buffer) {
     buffer.viewBox = nullptr;
 }
 
-// Keeps the part collection on only while the entity draws, whatever the draw does.
+// Keeps the part collection and the export's curve flatness on only while the entity draws, whatever the
+// draw does.
 class PartCollectionScope {
 public:
-    explicit PartCollectionScope(VzExportState& state) : state_(state) { state_.collectingParts = true; }
+    PartCollectionScope(VzExportState& state, double curveFlatness) : state_(state) {
+        state_.collectingParts = true;
+        state_.curveFlatness = curveFlatness;
+    }
     ~PartCollectionScope() {
         state_.collectingParts = false;
         state_.wantedCharacter = -1;
+        state_.curveFlatness = 0.0;
     }
     PartCollectionScope(const PartCollectionScope&) = delete;
     PartCollectionScope& operator=(const PartCollectionScope&) = delete;
@@ -159,8 +164,10 @@ void VzExportState::Reset() {
     for (auto& part : parts)
         part->Reset();
     partCount = 0;
+    partsRanOut = false;
     collectingParts = false;
     wantedCharacter = -1;
+    curveFlatness = 0.0;
     fillRotation = 0.0;
 }
 
@@ -173,8 +180,12 @@ void ResetExportState() { ExportState().Reset(); }
 
 VzDrawBuffer* NextDrawPart() {
     VzExportState& state = ExportState();
-    if (!state.collectingParts || state.partCount >= kMaxDrawParts)
+    if (!state.collectingParts)
         return nullptr;
+    if (state.partCount >= kMaxDrawParts) {
+        state.partsRanOut = true;
+        return nullptr;
+    }
     if (state.partCount == state.parts.size()) {
         auto part = std::make_unique<VzDrawBuffer>();
         part->Allocate(kDrawPartPointCapacity, kDrawPartRunCapacity);
@@ -239,9 +250,10 @@ size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint
     state.mainBuffer.Reset();
     ClearDrawRequests(state.mainBuffer);
     state.partCount = 0;
+    state.partsRanOut = false;
     state.fillRotation = 0.0;
     {
-        PartCollectionScope collecting(state);
+        PartCollectionScope collecting(state, (flags & kExportFlatCurves) != 0 ? kExportCurveFlatness : 0.0);
         state.wantedCharacter = isText && characterIndex >= 0 ? characterIndex : -1;
         entity->Draw(state.mainBuffer);
     }
@@ -253,6 +265,10 @@ size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint
     } else if (state.partCount > 0) {
         for (size_t i = 0; i < state.partCount; ++i)
             buffers.push_back(state.parts[i].get());
+        // An entity that draws more parts than are collected (a long multi-line text) draws the rest into
+        // the main buffer: that rest is the entity's too.
+        if (state.partsRanOut)
+            buffers.push_back(&state.mainBuffer);
     } else {
         buffers.push_back(&state.mainBuffer);
     }

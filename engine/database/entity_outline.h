@@ -26,7 +26,14 @@ class VzDrawing;
 enum : uint32_t {
     kExportOutlines = 1,   // the drawn runs
     kExportFillLines = 2,  // the lines of the entity's fill style over its closed runs
+    kExportFlatCurves = 4, // curves that draw by a step count (Bezier curves) followed instead with as few
+                           // points as keep within kExportCurveFlatness of each piece's size
 };
+
+// How far the points of a curve exported with kExportFlatCurves may stray from it, as a share of the size of
+// each of its pieces (the largest side of the piece's box): two thousandths, as close as the view's 20 steps
+// follow a gentle piece, in a few points where the piece is gentle and one where it is straight.
+inline constexpr double kExportCurveFlatness = 2e-3;
 
 // A draw buffer whose second view word holds this value stands for the boundary of a hatch: its loops come
 // from the hatch itself, not from the buffer's runs.
@@ -66,6 +73,8 @@ struct VzExportState {
     VzDrawBuffer mainBuffer;
     std::vector<std::unique_ptr<VzDrawBuffer>> parts;
     size_t partCount = 0;
+    // True when the entity asked for a part beyond kMaxDrawParts: it drew the rest into the main buffer.
+    bool partsRanOut = false;
     // True while EntityToPolylines lets the entity draw: only then does NextDrawPart hand out parts.
     bool collectingParts = false;
 
@@ -73,6 +82,10 @@ struct VzExportState {
     // into a part of its own, in character order; when the wanted index is one of its characters it may
     // leave the other characters' parts empty (it must still take them, so that part k is character k).
     int64_t wantedCharacter = -1;
+
+    // While an entity draws for an export of kExportFlatCurves: kExportCurveFlatness; else 0 (a curve draws
+    // by its step count, as views draw it).
+    double curveFlatness = 0.0;
 
     // The rotation a rotated entity publishes while it draws (radians); EntityToPolylines sets it to 0
     // before the entity draws. Added to the fill style's angles when the style rotates with the entity.
@@ -91,6 +104,10 @@ void ResetExportState();
 // True while an entity draws for the export: it gives its geometry as it is, not as a view shows a
 // selection of it.
 inline bool DrawingForExport() { return ExportState().collectingParts; }
+
+// For an entity's draw operation: the share of each curve piece's size its points may stray from it while an
+// export asks for as few points as that (kExportFlatCurves); 0 otherwise, the curve drawn by its step count.
+inline double ExportCurveFlatness() { return DrawingForExport() ? ExportState().curveFlatness : 0.0; }
 
 // For an entity's draw operation: the next part buffer, emptied, while an export collects parts; null when
 // none is collected (the entity then draws into the buffer it was given) or all kMaxDrawParts are taken.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "foundation/geometry/curve_flatten.h"
+
 namespace dxf_bspline {
 
 // Most points drawn along one curve followed within its whole size, and the highest degree drawn (the
@@ -15,10 +17,13 @@ constexpr size_t kMaxDegree = 25;
 // few points for a gentle span and none wasted on a straight one. Each span gets from 1 to kMaxSpanSteps
 // segments.
 constexpr double kFlatness = 5e-4;
-// The same for each span of its own size: two thousandths, about as close as the engine draws a Bezier
-// segment of its own, so that a long curve of many small spans does not take fifty points for each.
-constexpr double kSpanFlatness = 2e-3;
 constexpr size_t kMaxSpanSteps = 64;
+// The same for each span of its own size: two thousandths, about as close as the engine draws a Bezier
+// segment of its own, so that a long curve of many small spans keeps the detail of each. Each span is halved
+// (at most 64 segments) only as far as its chords need.
+constexpr double kSpanFlatness = 2e-3;
+// Ends of neighbouring spans this close, as a share of the tolerance, are one point: rounding, not a gap.
+constexpr double kGapShare = 1e-3;
 
 // Whether degree, knots and n control points make a curve: a degree from 1 to kMaxDegree below n, n + degree
 // + 1 knots that never go down and leave a span between knot `degree` and knot n.
@@ -74,48 +79,14 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
         usable = weights[i] > 0.0;
     if (!usable)
         return false;
-    // Segments of each span (knots[s] < knots[s + 1]) from the bound on a polynomial's deviation from its
-    // chords: N segments stray at most p (p - 1) M / (8 N^2), M the largest second difference of the
-    // span's control points. A rational curve gets the most in every span: weights bend it past that bound.
-    const bool eachSpan = detail == DxfCurveDetail::kEachSpan;
-    const double wholeTolerance = kFlatness * BoxSize(controls, 0, n);
-    std::vector<size_t> steps(n, 0);  // by span index, 0 for an empty span
-    size_t total = 0;
-    for (size_t s = p; s < n; ++s) {
-        if (!(knots[s] < knots[s + 1]))
-            continue;
-        size_t count = kMaxSpanSteps;
-        const double tolerance =
-            eachSpan ? std::min(wholeTolerance, kSpanFlatness * BoxSize(controls, s - p, s + 1)) : wholeTolerance;
-        if (!weighted) {
-            double m = 0.0;
-            for (size_t i = s - p + 1; i < s; ++i) {
-                double sum = 0.0;
-                for (size_t a = 0; a < 3; ++a) {
-                    const double d = controls[i - 1][a] - 2 * controls[i][a] + controls[i + 1][a];
-                    sum += d * d;
-                }
-                m = std::max(m, std::sqrt(sum));
-            }
-            const double need = tolerance > 0.0 ? std::sqrt(static_cast<double>(p * (p - 1)) * m / (8 * tolerance)) : 1.0;
-            count = need < static_cast<double>(kMaxSpanSteps) ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
-                                                               : kMaxSpanSteps;
-        }
-        steps[s] = count;
-        total += count;
-    }
-    // Too many points for one curve followed within its whole size: every span gets its share of the most.
-    const double share =
-        !eachSpan && total > kMaxSamples ? static_cast<double>(kMaxSamples) / static_cast<double>(total) : 1.0;
-    out.reserve(out.size() + (eachSpan ? total : std::min(total, kMaxSamples + n)) + 1);
     std::vector<std::array<double, 4>> d(p + 1);  // x w, y w, z w, w
-    auto at = [&](size_t span, double u) {
+    // The curve at u on span `span`: de Boor's algorithm in homogeneous form.
+    auto at = [&](size_t span, double u) -> DxfBSplinePoint {
         for (size_t j = 0; j <= p; ++j) {
             const size_t i = span - p + j;
             const double w = weighted ? weights[i] : 1.0;
             d[j] = {controls[i][0] * w, controls[i][1] * w, controls[i][2] * w, w};
         }
-        // de Boor's algorithm.
         for (size_t r = 1; r <= p; ++r)
             for (size_t j = p; j >= r; --j) {
                 const size_t i = span - p + j;
@@ -124,18 +95,79 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
                 for (size_t c = 0; c < 4; ++c)
                     d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
             }
-        out.push_back({d[p][0] / d[p][3], d[p][1] / d[p][3], d[p][2] / d[p][3]});
+        return {d[p][0] / d[p][3], d[p][1] / d[p][3], d[p][2] / d[p][3]};
     };
+    const double wholeTolerance = kFlatness * BoxSize(controls, 0, n);
+    if (detail == DxfCurveDetail::kEachSpan) {
+        // Each span followed by the longest chords that keep within its tolerance: one segment for a straight
+        // span, a few for a gentle one, whatever its weights.
+        bool started = false;
+        for (size_t s = p; s < n; ++s) {
+            if (!(knots[s] < knots[s + 1]))
+                continue;
+            auto span = [&](double u) { return at(s, u); };
+            const double tolerance =
+                std::min(wholeTolerance, kSpanFlatness * flatten::PieceSize(span, knots[s], knots[s + 1]));
+            const DxfBSplinePoint start = at(s, knots[s]);
+            // The first point; and where a knot repeated past the degree breaks the curve, the start of the
+            // span after the gap (a difference far below the tolerance is rounding, not a gap).
+            double gap = 0.0;
+            for (size_t a = 0; started && a < 3; ++a)
+                gap = std::max(gap, std::fabs(out.back()[a] - start[a]));
+            if (!started || !(gap <= kGapShare * tolerance))
+                out.push_back(start);
+            started = true;
+            const DxfBSplinePoint end = at(s, knots[s + 1]);
+            // A rational span probed at least as densely as the most segments a span takes.
+            const double spacing = weighted ? (knots[s + 1] - knots[s]) / kMaxSpanSteps : HUGE_VAL;
+            flatten::Piece(span, knots[s], knots[s + 1], start, end, tolerance,
+                           [&](const DxfBSplinePoint& q) { out.push_back(q); }, spacing);
+        }
+        return true;
+    }
+    // Segments of each span (knots[s] < knots[s + 1]) from the bound on a polynomial's deviation from its
+    // chords: N segments stray at most p (p - 1) M / (8 N^2), M the largest second difference of the
+    // span's control points. A rational curve gets the most in every span: weights bend it past that bound.
+    std::vector<size_t> steps(n, 0);  // by span index, 0 for an empty span
+    size_t total = 0;
+    for (size_t s = p; s < n; ++s) {
+        if (!(knots[s] < knots[s + 1]))
+            continue;
+        size_t count = kMaxSpanSteps;
+        if (!weighted) {
+            double m = 0.0;
+            for (size_t i = s - p + 1; i < s; ++i) {
+                double sum = 0.0;
+                for (size_t a = 0; a < 3; ++a) {
+                    const double dd = controls[i - 1][a] - 2 * controls[i][a] + controls[i + 1][a];
+                    sum += dd * dd;
+                }
+                m = std::max(m, std::sqrt(sum));
+            }
+            const double need = wholeTolerance > 0.0
+                                    ? std::sqrt(static_cast<double>(p * (p - 1)) * m / (8 * wholeTolerance))
+                                    : 1.0;
+            count = need < static_cast<double>(kMaxSpanSteps)
+                        ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
+                        : kMaxSpanSteps;
+        }
+        steps[s] = count;
+        total += count;
+    }
+    // Too many points for one curve followed within its whole size: every span gets its share of the most.
+    const double share = total > kMaxSamples ? static_cast<double>(kMaxSamples) / static_cast<double>(total) : 1.0;
+    out.reserve(out.size() + std::min(total, kMaxSamples + n) + 1);
     size_t last = p;
     for (size_t s = p; s < n; ++s) {
         if (steps[s] == 0)
             continue;
         const size_t count = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(steps[s]) * share));
+        const double length = knots[s + 1] - knots[s];
         for (size_t k = 0; k < count; ++k)
-            at(s, knots[s] + (knots[s + 1] - knots[s]) * static_cast<double>(k) / static_cast<double>(count));
+            out.push_back(at(s, knots[s] + length * static_cast<double>(k) / static_cast<double>(count)));
         last = s;
     }
-    at(last, knots[n]);  // the end, on the last span
+    out.push_back(at(last, knots[n]));  // the end, on the last span
     return true;
 }
 

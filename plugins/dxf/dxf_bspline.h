@@ -11,17 +11,18 @@
 using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 
 // How finely DxfBSplinePoints follows a curve: within half a thousandth of the whole curve's size (the
-// largest side of its control points' box), at most a few thousand points in all; or, besides, within two
-// thousandths of each span's own size (the largest side of the box of the control points that make it), at
-// most 64 segments a span, whatever the curve's length, so that a long curve keeps the detail of its least
-// span.
+// largest side of its control points' box), at most a few thousand points in all; or within two thousandths
+// of each span's own size (the largest side of the box of the curve over it) as well, each span
+// halved only as far as its chords need (one segment for a straight span, a few for a gentle one, at most 64),
+// so that a long curve keeps the detail of its least span in as many points as its shape needs.
 enum class DxfCurveDetail { kWholeCurve, kEachSpan };
 
 // Appends to `out` points along the curve from its start (knot `degree`) to its end (knot n, n control
-// points), each span drawn with as few segments as keep within the tolerance of `detail` of the curve, a
-// rational curve with the most. `weights` is empty for a curve that is not rational. False, with nothing
-// appended, when the values do not make a curve: a degree below 1 or above 25 or not below n, a knot count
-// other than n + degree + 1, knots that go down or leave no span, a weight that is not positive.
+// points), each span drawn with as few segments as keep within the tolerance of `detail` of the curve (a
+// rational curve followed within its whole size with the most). `weights` is empty for a curve that is not
+// rational. False, with nothing appended, when the values do not make a curve: a degree below 1 or above 25
+// or not below n, a knot count other than n + degree + 1, knots that go down or leave no span, a weight that
+// is not positive.
 bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::vector<DxfBSplinePoint>& controls,
                       const std::vector<double>& weights, std::vector<DxfBSplinePoint>& out,
                       DxfCurveDetail detail = DxfCurveDetail::kWholeCurve);

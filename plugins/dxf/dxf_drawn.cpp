@@ -14,9 +14,11 @@ DxfWholeEntities::~DxfWholeEntities() {
 }
 
 std::vector<DxfChain> DrawnChains(const VzEngineCalls& engine, void* entity) {
-    constexpr int kOutlines = 1;
+    // The outlines, a curve in as few points as keep it within a share of each piece's size: the view's
+    // step count would write a long gentle curve in many times the points it needs.
+    constexpr int kOutlines = 1, kFlatCurves = 4;
     std::vector<DxfChain> chains;
-    if (engine.expEntity(entity, -1, kOutlines, 0) <= 0)
+    if (engine.expEntity(entity, -1, kOutlines | kFlatCurves, 0) <= 0)
         return chains;
     while (engine.expGetPline(0.0) > 0) {
         DxfChain chain;

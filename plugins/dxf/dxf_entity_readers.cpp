@@ -236,8 +236,9 @@ bool CDxfReader::ReadCommonGroup(CDxfEntity& record) {
             record.m_thickness = g.Real();
             break;
         case 48: {
+            // Any scale the file gives: the import holds it as near as the engine can.
             const double scale = g.Real();
-            if (scale > 0.0 && scale < 1000.0)
+            if (scale > 0.0 && std::isfinite(scale))
                 record.m_ltScale = scale;
             break;
         }

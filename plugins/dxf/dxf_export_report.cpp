@@ -25,8 +25,9 @@ constexpr KindName kNames[] = {
 };
 static_assert(std::size(kNames) == static_cast<size_t>(DxfLeftOut::Count));
 
-// The line types a report names at most, and the length a name is cut to there: the host reads a short text.
-constexpr size_t kNamedLinetypes = 3;
+// The line types or layouts a report names at most, and the length a name is cut to there: the host reads a
+// short text.
+constexpr size_t kNamedItems = 3;
 constexpr size_t kNameUnits = 24;
 
 void AppendItem(std::u16string& text, std::u16string_view item) {
@@ -51,34 +52,61 @@ std::u16string CutName(const std::u16string& name) {
     return name.substr(0, keep) + u"…";
 }
 
-}  // namespace
-
-void DxfExportReport::AddLinetypeWithoutShapes(std::u16string_view name) {
-    linetypesWithoutShapes_.emplace_back(name);
-}
-
-// "1 polyligne 3D (écrite à plat)", "2 types de ligne complexes (seuls leurs tirets sont écrits : ZIGZAG,
-// TRACKS)": a line type's shapes and texts are lost, but its dashes are kept; the first few are named.
-void DxfExportReport::AppendKeptInPart(std::u16string& text) const {
-    if (flatPolylines_ != 0)
-        AppendItem(text,
-                   CountOf(flatPolylines_, u"polyligne 3D (écrite à plat)", u"polylignes 3D (écrites à plat)"));
-    const size_t n = linetypesWithoutShapes_.size();
-    if (n == 0)
-        return;
-    std::u16string item = CountOf(n, u"type de ligne complexe (seuls ses tirets sont écrits : ",
-                                  u"types de ligne complexes (seuls leurs tirets sont écrits : ");
-    const size_t named = std::min(n, kNamedLinetypes);
+// "A, B et C", "A, B, C et 2 autres": the first few names, each cut, so that the report stays short enough
+// for the host to read it whole.
+void AppendNames(std::u16string& item, const std::vector<std::u16string>& names) {
+    const size_t n = names.size();
+    const size_t named = std::min(n, kNamedItems);
     for (size_t i = 0; i < named; ++i) {
         if (i != 0)
             item += i + 1 == n ? u" et " : u", ";
-        const std::u16string& name = linetypesWithoutShapes_[i];
-        item += CutName(name);
+        item += CutName(names[i]);
     }
     if (n > named) {
         item += u" et ";
         item += CountOf(n - named, u"autre", u"autres");
     }
+}
+
+}  // namespace
+
+void DxfExportReport::AddLayout(std::u16string_view name, uint64_t entities) {
+    layouts_.emplace_back(name);
+    layoutEntities_ += entities;
+}
+
+// "2 présentations de l'espace papier (2112 entités : PLAN et COUPE)".
+void DxfExportReport::AppendLayouts(std::u16string& text) const {
+    if (layouts_.empty())
+        return;
+    std::u16string item = CountOf(layouts_.size(), u"présentation de l'espace papier (",
+                                  u"présentations de l'espace papier (");
+    item += CountOf(layoutEntities_, u"entité : ", u"entités : ");
+    AppendNames(item, layouts_);
+    item += u')';
+    AppendItem(text, item);
+}
+
+void DxfExportReport::AddLinetypeWithoutShapes(std::u16string_view name) {
+    linetypesWithoutShapes_.emplace_back(name);
+}
+
+// "1 polyligne 3D (écrite à plat)", "1 texte de plus de 499 caractères (seul son début est écrit)", "2 types
+// de ligne complexes (seuls leurs tirets sont écrits : ZIGZAG et TRACKS)": a line type's shapes and texts are
+// lost, but its dashes are kept; the first few are named.
+void DxfExportReport::AppendKeptInPart(std::u16string& text) const {
+    if (flatPolylines_ != 0)
+        AppendItem(text,
+                   CountOf(flatPolylines_, u"polyligne 3D (écrite à plat)", u"polylignes 3D (écrites à plat)"));
+    if (cutTexts_ != 0)
+        AppendItem(text, CountOf(cutTexts_, u"texte de plus de 499 caractères (seul son début est écrit)",
+                                 u"textes de plus de 499 caractères (seul leur début est écrit)"));
+    const size_t n = linetypesWithoutShapes_.size();
+    if (n == 0)
+        return;
+    std::u16string item = CountOf(n, u"type de ligne complexe (seuls ses tirets sont écrits : ",
+                                  u"types de ligne complexes (seuls leurs tirets sont écrits : ");
+    AppendNames(item, linetypesWithoutShapes_);
     item += u')';
     AppendItem(text, item);
 }
@@ -87,7 +115,7 @@ bool DxfExportReport::Empty() const {
     for (uint64_t n : counts_)
         if (n != 0)
             return false;
-    return KeptInPartEmpty();
+    return OthersEmpty();
 }
 
 std::u16string DxfExportReport::Text() const {
@@ -97,6 +125,7 @@ std::u16string DxfExportReport::Text() const {
             continue;
         AppendItem(text, CountOf(counts_[i], kNames[i].one, kNames[i].many));
     }
+    AppendLayouts(text);
     AppendKeptInPart(text);
     if (!text.empty())
         text += u'.';

@@ -32,6 +32,12 @@ public:
     // "Non écrit dans le fichier DXF : 2 images, 1 ligne de construction." Empty when nothing was left out.
     std::u16string Text() const;
 
+    // A layout (a sheet of the paper space) holding `entities` of the user's: the file holds the model space
+    // alone. Told after the counted kinds, the first few by name.
+    void AddLayout(std::u16string_view name, uint64_t entities);
+    // A text longer than the file's texts hold: its start is written.
+    void AddCutText() { ++cutTexts_; }
+
     // What the file keeps only in part, told after the counts above.
     // A polyline whose vertices lie at heights of their own, which the file holds flat (its widths, arcs or
     // fitted curve need a 2D polyline).
@@ -40,10 +46,16 @@ public:
     void AddLinetypeWithoutShapes(std::u16string_view name);
 
 private:
-    bool KeptInPartEmpty() const { return flatPolylines_ == 0 && linetypesWithoutShapes_.empty(); }
+    bool OthersEmpty() const {
+        return flatPolylines_ == 0 && linetypesWithoutShapes_.empty() && layouts_.empty() && cutTexts_ == 0;
+    }
+    void AppendLayouts(std::u16string& text) const;
     void AppendKeptInPart(std::u16string& text) const;
 
     std::array<uint64_t, static_cast<size_t>(DxfLeftOut::Count)> counts_{};
     uint64_t flatPolylines_ = 0;
     std::vector<std::u16string> linetypesWithoutShapes_;
+    std::vector<std::u16string> layouts_;
+    uint64_t layoutEntities_ = 0;
+    uint64_t cutTexts_ = 0;
 };

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/geometry/ge_box.h"
@@ -22,6 +24,11 @@ constexpr int kDeepest = 64;
 constexpr double kEvenEnough = 0.25;
 // What cutting loops may add, at the most, to the weight of all groups, in shares of the loops' own weight.
 constexpr double kExtraWeight = 2.0;
+// What tiles may add, at the most, in shares of the square of the loops' weight: loops crossing one another
+// all over fill cells in the square of their number.
+constexpr double kTileWeight = 4.0;
+// A tile is taken weighing up to this share of the whole more than the whole (cut loops take more points).
+constexpr double kTileHeavier = 1.1;
 
 double Coord(const CGePoint& p, int axis) { return axis == 0 ? p.x : p.y; }
 
@@ -47,15 +54,22 @@ bool Fits(const Group& g, const DxfHatchLimits& limits) {
     return points <= limits.points;
 }
 
-// The axis along which the group's points spread the most first.
-std::array<int, 2> AxesByExtent(const Group& g) {
-    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+// The box of the group's points: the lowest and the highest value along each axis.
+void BoxOf(const Group& g, double (&low)[2], double (&high)[2]) {
+    low[0] = low[1] = HUGE_VAL;
+    high[0] = high[1] = -HUGE_VAL;
     for (const Loop& loop : g)
         for (const CGePoint& p : loop)
             for (int a = 0; a < 2; ++a) {
                 low[a] = std::min(low[a], Coord(p, a));
                 high[a] = std::max(high[a], Coord(p, a));
             }
+}
+
+// The axis along which the group's points spread the most first.
+std::array<int, 2> AxesByExtent(const Group& g) {
+    double low[2], high[2];
+    BoxOf(g, low, high);
     return high[1] - low[1] > high[0] - low[0] ? std::array<int, 2>{1, 0} : std::array<int, 2>{0, 1};
 }
 
@@ -293,9 +307,131 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
         out.push_back(std::move(current));
 }
 
-// `extra`: what cutting loops may still add to the weight of all groups, so that loops that cross one another
-// everywhere (each cut would cut them all) cost in line with what they hold.
-void Part(Group g, const DxfHatchLimits& limits, int depth, double& extra, std::vector<Group>& out) {
+// Loops that share a vertex joined into one loop that passes there once for each: the loop runs round the
+// first, and where it meets a vertex another loop shares, round that one from there and back to it before it
+// goes on. The joined loop has the sides of the loops it joins, no more and no less, so that its even-odd fill
+// is theirs: a fan of wedges meeting at its tip, which no line but one through the tip parts, becomes one loop.
+Group JoinAtSharedVertices(Group g) {
+    struct Key {
+        double x, y;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<double>()(k.x) * 31 + std::hash<double>()(k.y);
+        }
+    };
+    // Each vertex with the loops (and places in them) that pass there; a vertex's list is emptied once taken.
+    std::unordered_map<Key, std::vector<std::pair<size_t, size_t>>, Hash> at;
+    for (size_t k = 0; k < g.size(); ++k)
+        for (size_t i = 0; i < g[k].size(); ++i)
+            at[Key{g[k][i].x, g[k][i].y}].emplace_back(k, i);
+    // A tree of loops from each loop not yet reached: a loop hangs from the place of its parent where it is
+    // first met, entered at its own place there. `hung[k]`: the loops hanging from loop k, by the step of its
+    // round at which they are met (a root's round takes steps 0 to n - 1 from its entry, a hanging loop's
+    // steps 1 to n, ending at its entry again).
+    std::vector<bool> reached(g.size(), false);
+    std::vector<size_t> entry(g.size(), 0);
+    std::vector<std::vector<std::pair<size_t, size_t>>> hung(g.size());
+    std::vector<size_t> roots, queue;
+    for (size_t root = 0; root < g.size(); ++root) {
+        if (reached[root])
+            continue;
+        reached[root] = true;
+        roots.push_back(root);
+        queue.assign(1, root);
+        while (!queue.empty()) {
+            const size_t k = queue.back();
+            queue.pop_back();
+            const size_t n = g[k].size();
+            for (size_t i = 0; i < n; ++i) {
+                auto found = at.find(Key{g[k][i].x, g[k][i].y});
+                for (const auto& [other, place] : found->second)
+                    if (!reached[other]) {
+                        reached[other] = true;
+                        entry[other] = place;
+                        const size_t step = (i + n - entry[k]) % n;
+                        hung[k].emplace_back(step == 0 && k != root ? n : step, other);
+                        queue.push_back(other);
+                    }
+                found->second.clear();
+            }
+        }
+    }
+    for (auto& h : hung)
+        std::sort(h.begin(), h.end());
+    Group out;
+    struct Round {
+        size_t loop, step, next;  // the loop, its step, its next hanging loop
+        bool passed;              // the step's vertex is in the joined loop
+    };
+    std::vector<Round> rounds;
+    for (const size_t root : roots) {
+        Loop& joined = out.emplace_back();
+        rounds.assign(1, Round{root, 0, 0, false});
+        while (!rounds.empty()) {
+            Round& r = rounds.back();
+            const size_t n = g[r.loop].size();
+            if (r.step == (rounds.size() == 1 ? n : n + 1)) {
+                rounds.pop_back();
+                continue;
+            }
+            if (!r.passed) {
+                joined.push_back(g[r.loop][(entry[r.loop] + r.step) % n]);
+                r.passed = true;
+            }
+            const auto& h = hung[r.loop];
+            if (r.next < h.size() && h[r.next].first == r.step) {
+                const size_t child = h[r.next++].second;
+                rounds.push_back(Round{child, 1, 0, false});
+                continue;
+            }
+            ++r.step;
+            r.passed = false;
+        }
+    }
+    return out;
+}
+
+// `extra`: what cutting loops into strips may still add to the weight of all groups, and `tiles` what cutting
+// them into tiles may add, so that loops that cross one another everywhere (each cut would cut them all) cost
+// in line with what their fill holds.
+struct Budget {
+    double extra = 0.0;
+    double tiles = 0.0;
+};
+
+// The loops in the four tiles that lines across x and y through the middle of their box make, each loop cut
+// into its parts there; none where the box is flat.
+std::vector<Group> PartInTiles(const Group& g) {
+    double low[2], high[2];
+    BoxOf(g, low, high);
+    Strips across[2];
+    for (int a = 0; a < 2; ++a) {
+        const double middle = low[a] + (high[a] - low[a]) / 2.0;
+        if (!(middle > low[a] && middle < high[a]))
+            return {};
+        across[a].axis = a;
+        across[a].cuts.assign(1, middle);
+    }
+    std::vector<Group> tiles;
+    for (Group& half : PartInStrips(g, across[0]))
+        for (Group& tile : PartInStrips(half, across[1]))
+            tiles.push_back(std::move(tile));
+    return tiles;
+}
+
+void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out);
+
+// Each of the parts parted in turn, each given up once parted.
+void PartEach(std::vector<Group>& parts, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined,
+              std::vector<Group>& out) {
+    for (Group& part : parts)
+        Part(std::move(part), limits, depth, budget, joined, out);
+}
+
+// `joined`: the loops that share vertices were joined already.
+void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out) {
     if (Fits(g, limits)) {
         if (!g.empty())
             out.push_back(std::move(g));
@@ -306,8 +442,8 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, double& extra, std::
         for (const int axis : axes) {
             Group below, above;
             if (PartAtGap(g, axis, limits, below, above)) {
-                Part(std::move(below), limits, depth + 1, extra, out);
-                Part(std::move(above), limits, depth + 1, extra, out);
+                Part(std::move(below), limits, depth + 1, budget, joined, out);
+                Part(std::move(above), limits, depth + 1, budget, joined, out);
                 return;
             }
         }
@@ -321,15 +457,47 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, double& extra, std::
                     continue;
                 const std::vector<double> weights = StripWeights(g, strips, limits);
                 const double added = std::accumulate(weights.begin(), weights.end(), 0.0) - whole;
-                if (added > extra || *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
+                if (added > budget.extra || *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
                     continue;
-                extra -= std::max(0.0, added);
+                budget.extra -= std::max(0.0, added);
                 std::vector<Group> parts = PartInStrips(g, strips);
                 Group().swap(g);
-                for (Group& part : parts)
-                    Part(std::move(part), limits, depth + 1, extra, out);
+                PartEach(parts, limits, depth + 1, budget, joined, out);
                 return;
             }
+        }
+        // Loops that meet at a point no line across x or y parts (a fan of wedges about their tips): joined
+        // there into far fewer loops, they part again.
+        if (!joined) {
+            Group together = JoinAtSharedVertices(g);
+            if (2 * together.size() <= g.size()) {
+                Part(std::move(together), limits, depth + 1, budget, true, out);
+                return;
+            }
+        }
+        // Loops crossing one another all over (a grid of strips across strips, slats along a diagonal,
+        // spokes crowding about a centre): tiles of the plane, a quarter of the box each, quartered again
+        // where they still hold too much (a tile about the ends of spokes crowding round a centre holds them
+        // all until the tiles are as small as the ring they start on); what they add grows with the cells
+        // of the fill, and the depth of the parting bounds it where it does not shrink.
+        std::vector<Group> tiles = PartInTiles(g);
+        double added = -whole, heaviest = 0.0;
+        for (const Group& tile : tiles) {
+            added += Weight(tile, limits);
+            heaviest = std::max(heaviest, Weight(tile, limits));
+        }
+        if (!tiles.empty() && added <= budget.tiles && heaviest <= kTileHeavier * whole) {
+            budget.tiles -= std::max(0.0, added);
+            Group().swap(g);
+            PartEach(tiles, limits, depth + 1, budget, joined, out);
+            return;
+        }
+    }
+    if (!joined) {
+        Group together = JoinAtSharedVertices(g);
+        if (together.size() < g.size()) {
+            Part(std::move(together), limits, depth, budget, true, out);
+            return;
         }
     }
     GroupByTurns(g, limits, out);
@@ -349,8 +517,9 @@ std::vector<std::vector<DxfHatchLoopPoints>> DxfHatchPieces(std::vector<DxfHatch
     for (Loop& loop : loops)
         std::erase_if(loop, [](const CGePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
     std::erase_if(loops, [](const Loop& loop) { return loop.empty(); });
-    double extra = kExtraWeight * Weight(loops, limits) + 1.0;
-    Part(std::move(loops), limits, 0, extra, out);
+    const double weight = Weight(loops, limits);
+    Budget budget{kExtraWeight * weight + 1.0, kTileWeight * weight * weight + 1.0};
+    Part(std::move(loops), limits, 0, budget, false, out);
     if (out.empty())
         out.emplace_back();
     return out;

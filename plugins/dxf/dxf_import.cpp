@@ -1,5 +1,6 @@
 #include "dxf_import.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -93,7 +94,20 @@ void DxfImporter::Progress(int event, int value) const {
         settings_.progress(event, value, drawing_);
 }
 
+namespace {
+
+// The line type scales the engine holds: a scale beyond them is held at the nearest, the dashes drawn as
+// close as the engine draws them to those the file gives.
+constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000.0;
+
+double HeldLtScale(double scale) { return std::clamp(scale, kMinLtScale, kMaxLtScale); }
+
+}  // namespace
+
 void DxfImporter::ConvertHeaderSettings() {
+    // The drawing's scale ($LTSCALE) becomes the drawing's current one, that of the lines drawn after: they are
+    // drawn at it as readers draw a new line of the file, and the export writes it back as the file's.
+    vz_.propPutFloat(drawing_, VZ_PROP_DRW_LTSCALE, HeldLtScale(reader_.m_header.m_ltScale));
     Handle pointStyle = vz_.propGetHandle(drawing_, VZ_PROP_DRW_PNTSTYLE);
     if (!pointStyle)
         return;
@@ -248,8 +262,8 @@ void DxfImporter::ApplyEntityProperties(Handle entity, const CDxfEntity& r) {
     if (Handle ltype = EngineRecord(r.m_ltype))
         vz_.propPutHandle(entity, VZ_PROP_ENT_LINETYPE, ltype);
     // Readers stretch an entity's dashes by its own scale times the drawing's ($LTSCALE); the engine has the
-    // entity's alone.
-    vz_.propPutFloat(entity, VZ_PROP_ENT_LTSCALE, r.m_ltScale * reader_.m_header.m_ltScale);
+    // entity's alone, and refuses one beyond its bounds: the nearest it holds is given.
+    vz_.propPutFloat(entity, VZ_PROP_ENT_LTSCALE, HeldLtScale(r.m_ltScale * reader_.m_header.m_ltScale));
     // The fill takes the colour of the outline, whichever way the file gives it.
     if (r.m_trueColor >= 0) {
         vz_.propPutInt(entity, VZ_PROP_ENT_COLORT, r.m_trueColor);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -120,25 +119,18 @@ public:
     void Run() {
         const DxfWholeEntities whole(vz_, drawing_);
         NameRecords();
-        NameScaledLinetypes();
         WriteHeader();
         WriteTables();
         WriteBlocks();
         WriteEntities(vz_.propGetHandle(drawing_, VZ_PROP_DRW_BLOCK_MODEL), true);
         out_.Text(0, "EOF");
+        ReportLayouts();
     }
 
 private:
     struct LinetypeInfo {
         std::string name;
         bool byLayer = false;
-        bool dashes = false;  // a pattern of dashes, which an entity's scale stretches
-    };
-    // A linetype at an entity's scale, written as a linetype of its own: release 10 has no entity scale.
-    struct ScaledLinetype {
-        void* linetype;
-        double scale;
-        std::string name;
     };
     struct StyleInfo {
         std::string name;
@@ -179,7 +171,6 @@ private:
         LinetypeInfo info;
         info.name = std::move(name);
         info.byLayer = Bool(linetype, VZ_PROP_LTYPE_ISBYLAYER);
-        info.dashes = !Bool(linetype, VZ_PROP_LTYPE_SPECIAL) && vz_.propGetInt(linetype, VZ_PROP_LTYPE_NELEMS) > 0;
         return info;
     }
     const StyleInfo& Style(void* style) {
@@ -231,11 +222,12 @@ private:
     // characters that turn into '_') would be taken for one record by the reading program: the later ones
     // get a suffix.
     void NameRecords() {
+        std::unordered_set<std::string> used;
         for (void* lt : Records(VZ_TABLE_LINETYPE)) {
-            std::string name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), linetypeKeys_);
+            std::string name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
             linetypes_[lt] = DescribeLinetype(lt, std::move(name));
         }
-        std::unordered_set<std::string> used;
+        used.clear();
         for (void* layer : Records(VZ_TABLE_LAYER))
             layers_[layer] = UniqueName(Str(layer, VZ_PROP_TREC_NAME, DxfTextKind::Layer), used);
         used.clear();
@@ -262,55 +254,6 @@ private:
             blocks_[block] = UniqueName(DrawableBlockName(name), blockKeys_, kDxfR10NameLength);
     }
 
-    // ---- entity linetype scales ----
-
-    // The linetype whose dashes an entity stretches by its own scale (its own linetype, or its layer's when it
-    // follows the layer) and that scale; no linetype when the scale is 1 or the line has no dashes to stretch.
-    // An entity following its block reference's linetype is drawn in whatever linetype the reference has,
-    // unknown here: it keeps its scale unwritten.
-    std::pair<void*, double> ScaledPattern(void* e) {
-        const double scale = Float(e, VZ_PROP_ENT_LTSCALE);
-        if (scale == 1.0 || !(scale > 0.0) || !std::isfinite(scale))
-            return {nullptr, 1.0};
-        void* lt = vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE);
-        if (lt && Linetype(lt).byLayer)
-            lt = vz_.propGetHandle(vz_.propGetHandle(e, VZ_PROP_ENT_LAYER), VZ_PROP_LAYER_LINETYPE);
-        if (!lt || !Linetype(lt).dashes)
-            return {nullptr, 1.0};
-        return {lt, scale};
-    }
-
-    // Release 10 has no linetype scale of an entity's own (group 48): each linetype drawn at a scale other
-    // than 1 is written once more per scale, its dashes stretched by it, under its name followed by "_X" and
-    // the scale ("DASHED_X0.25", made unique), and the entities drawn so take that linetype, so that readers
-    // draw them as the drawing does. Named before the tables are written, as their records are.
-    void NameScaledLinetypes() {
-        for (void* block : BlocksWithEntities())
-            for (void* e = vz_.blockGetFirstEnt(block); e; e = vz_.blockGetNextEnt(block, e)) {
-                const auto key = ScaledPattern(e);
-                if (!key.first || scaledIndex_.count(key))
-                    continue;
-                const Way way = WayOfEntity(e, vz_.propGetInt(e, VZ_PROP_ENT_TYPE));
-                if (way == Way::Skipped || way == Way::LeftOut)
-                    continue;
-                std::string suffix = "_X";
-                AppendDxfReal(suffix, key.second, 6);
-                const std::string& base = Linetype(key.first).name;
-                const size_t limit = DxfTextLimit(DxfTextKind::Name);
-                const std::string head = base.substr(0, DxfTextHead(base, limit - suffix.size()));
-                scaledIndex_.emplace(key, scaledLinetypes_.size());
-                scaledLinetypes_.push_back({key.first, key.second, UniqueName(head + suffix, linetypeKeys_)});
-            }
-    }
-
-    // The name of the linetype written for the entity's scale; null when its own linetype serves.
-    const std::string* ScaledLinetypeName(void* e) {
-        if (scaledLinetypes_.empty())
-            return nullptr;
-        const auto it = scaledIndex_.find(ScaledPattern(e));
-        return it == scaledIndex_.end() ? nullptr : &scaledLinetypes_[it->second].name;
-    }
-
     // Only ordinary blocks: the model space and the layouts are no blocks of the file. A paper space read
     // from another file is a block of the engine named "*Paper_Space..."; a release 10 file has no paper
     // space, and readers take such a block for a layout without its records, so it is left out.
@@ -319,6 +262,27 @@ private:
                !IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block));
     }
     static bool IsPaperSpaceName(const std::string& name) { return name.rfind("*PAPER_SPACE", 0) == 0; }
+
+    // The layouts the file cannot hold, with the user's entities on them: the drawing's own, and the paper
+    // spaces read from other files (blocks "*Paper_Space..."). A layout without any is nothing lost.
+    void ReportLayouts() {
+        for (void* layout : Records(VZ_TABLE_LAYOUT))
+            if (!Bool(layout, VZ_PROP_BLOCK_ISMODEL) && !Bool(layout, VZ_PROP_TREC_DELETED))
+                ReportLayout(layout, VZ_PROP_BLOCK_LAYOUTNAME);
+        for (void* block : Records(VZ_TABLE_BLOCK))
+            if (Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED) &&
+                IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Block)))
+                ReportLayout(block, VZ_PROP_TREC_NAME);
+    }
+    void ReportLayout(void* layout, int nameProp) {
+        uint64_t entities = 0;
+        for (void* e = vz_.blockGetFirstEnt(layout); e; e = vz_.blockGetNextEnt(layout, e))
+            entities += Bool(e, VZ_PROP_ENT_NOERASE) ? 0 : 1;
+        if (entities == 0)
+            return;
+        const char16_t* name = vz_.propGetStr(layout, nameProp);
+        report_.AddLayout(name ? name : u"", entities);
+    }
 
     void WriteHeader() {
         out_.Text(0, "SECTION");
@@ -329,6 +293,13 @@ private:
         out_.Int(70, vz_.propGetInt(drawing_, VZ_PROP_DRW_PDMODE));
         out_.Text(9, "$PDSIZE");
         out_.Real(40, Float(drawing_, VZ_PROP_DRW_PDSIZE));
+        // The drawing's linetype scale, that of the lines drawn next, is the file's: the entities' own scales
+        // are written against it.
+        const double ltScale = Float(drawing_, VZ_PROP_DRW_LTSCALE);
+        if (ltScale > 0.0 && std::isfinite(ltScale))
+            ltScale_ = ltScale;
+        out_.Text(9, "$LTSCALE");
+        out_.Real(40, ltScale_);
         const char16_t* seedText = vz_.propGetStr(drawing_, VZ_PROP_DRW_HANDSEED);
         const uint64_t nextId = ParseHexHandle(seedText);
         out_.Text(9, "$HANDSEED");
@@ -349,14 +320,12 @@ private:
 
         // The count written is the number of records that follow.
         const std::vector<void*> linetypes = Records(VZ_TABLE_LINETYPE);
-        OpenTable("LTYPE", linetypes.size() + scaledLinetypes_.size());
+        OpenTable("LTYPE", linetypes.size());
         for (void* lt : linetypes)
-            if (WriteLinetype(lt, Linetype(lt).name, 1.0)) {
+            if (WriteLinetype(lt)) {
                 const char16_t* name = vz_.propGetStr(lt, VZ_PROP_TREC_NAME);
                 report_.AddLinetypeWithoutShapes(name ? name : u"");
             }
-        for (const ScaledLinetype& scaled : scaledLinetypes_)
-            WriteLinetype(scaled.linetype, scaled.name, scaled.scale);
         out_.Text(0, "ENDTAB");
 
         const std::vector<void*> layers = Records(VZ_TABLE_LAYER);
@@ -397,19 +366,19 @@ private:
         out_.Text(0, "ENDSEC");
     }
 
-    // A LTYPE record of the linetype's dashes at its own scale times `factor`, under `name`; whether the
-    // linetype has elements that draw a shape or a text, which release 10 cannot hold (their dashes are kept).
-    bool WriteLinetype(void* lt, const std::string& name, double factor) {
+    // A LTYPE record of the linetype's dashes at its own scale; whether the linetype has elements that draw a
+    // shape or a text, which release 10 cannot hold (their dashes are kept).
+    bool WriteLinetype(void* lt) {
         out_.Text(0, "LTYPE");
-        out_.Text(2, name);
+        out_.Text(2, Linetype(lt).name);
         out_.Int(70, 0);
         out_.Text(3, Str(lt, VZ_PROP_TREC_DESCR, DxfTextKind::Description));
         out_.Int(72, 65);
         const int n = vz_.propGetInt(lt, VZ_PROP_LTYPE_NELEMS);
         out_.Int(73, n);
         // The pattern length the engine gives is at the linetype's scale already, its elements are not.
-        out_.Real(40, Float(lt, VZ_PROP_LTYPE_PATLEN) * factor);
-        const double scale = Float(lt, VZ_PROP_LTYPE_SCALE) * factor;
+        out_.Real(40, Float(lt, VZ_PROP_LTYPE_PATLEN));
+        const double scale = Float(lt, VZ_PROP_LTYPE_SCALE);
         bool shapes = false;
         for (int i = 0; i < n; ++i) {
             vz_.propPutInt(lt, VZ_PROP_LTYPE_IELEM, i);
@@ -815,19 +784,33 @@ private:
         const std::string& layer = LayerName(vz_.propGetHandle(e, VZ_PROP_ENT_LAYER));
         out_.Text(8, layer);
         const LinetypeInfo& lt = Linetype(vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE));
-        if (const std::string* scaled = ScaledLinetypeName(e))
-            out_.Text(6, *scaled);
-        else if (!lt.byLayer)
+        if (!lt.byLayer)
             out_.Text(6, lt.name);
         if (color == kEntityColor)
             color = EntityColor(e);
         if (color != kByLayer)
             out_.Int(62, color);
+        LinetypeScale(e);
         return layer;
     }
 
     static constexpr int kEntityColor = -1;
     static constexpr int kByLayer = 256;
+
+    // The entity's own linetype scale, group 48: readers draw its dashes at it times the file's ($LTSCALE,
+    // the drawing's), as the drawing draws them at the entity's. Readers that draw only by the file's scale
+    // still draw the linetype of the entity's name. Left out when it is 1. The engine holds the scale in
+    // single precision: it is written with the digits that give that value back, not the noise of its
+    // double ("0.3", not "0.30000001192").
+    void LinetypeScale(void* e) {
+        const float own = static_cast<float>(Float(e, VZ_PROP_ENT_LTSCALE) / ltScale_);
+        if (own == 1.0f || !(own > 0.0f) || !std::isfinite(own))
+            return;
+        char digits[64];
+        const auto result = std::to_chars(digits, digits + sizeof digits, own, std::chars_format::fixed);
+        if (result.ec == std::errc())
+            out_.Text(48, std::string(digits, static_cast<size_t>(result.ptr - digits)));
+    }
 
     // The entity's colour as the file gives it: a palette index (by-block 0, an RGB colour the nearest
     // entry), 256 by layer.
@@ -903,6 +886,13 @@ private:
             report_.Add(DxfLeftOut::Fill);
         if (type == VZ_ENT_POLYLINE && HeightsOf(e) == Heights::Lost)
             report_.AddFlatPolyline();
+        // A text holds more characters than the file's texts do: its start is written.
+        if (type == VZ_ENT_TEXT || type == VZ_ENT_TEXTWIN) {
+            const char16_t* text =
+                vz_.propGetStr(e, type == VZ_ENT_TEXT ? VZ_PROP_TEXT_TEXT : VZ_PROP_TEXTWIN_DISPTEXT);
+            if (text && std::u16string_view(text).size() > DxfTextLimit(DxfTextKind::Text))
+                report_.AddCutText();
+        }
         // Nor does the file hold the attribute values a reference carries.
         if (type == VZ_ENT_BLOCKREF)
             for (void* a = vz_.blkRefGetFirstAtt(e); a; a = vz_.blkRefGetNextAtt(e, a))
@@ -1288,9 +1278,7 @@ private:
     std::unordered_map<char, int> anonymousNumbers_;        // last number given after each prefix
     std::unordered_map<void*, std::string> layers_;
     std::unordered_map<void*, LinetypeInfo> linetypes_;
-    std::unordered_set<std::string> linetypeKeys_;           // the file's linetype names, as NameKey gives them
-    std::vector<ScaledLinetype> scaledLinetypes_;            // in the order the entities first need them
-    std::map<std::pair<void*, double>, size_t> scaledIndex_;  // each one's place there
+    double ltScale_ = 1.0;  // the drawing's, written as the file's ($LTSCALE)
     std::unordered_map<void*, StyleInfo> styles_;
     std::unordered_map<void*, std::string> blocks_;
 };

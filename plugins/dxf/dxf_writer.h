@@ -18,12 +18,15 @@ class DxfOutput;
 // written as the SOLID it is, any other filled outline as its record beside the INSERT of a block of SOLID
 // pieces, made as those of a solid hatch. A polyline whose vertices lie at heights of their own is a 3D
 // polyline when its sides are straight and without widths; an entity drawn at a linetype scale of its own
-// (which release 10 lacks) takes a linetype written for that scale, its dashes stretched by it. What the
+// keeps its linetype's name and gives the scale in group 48, against the drawing's scale written as the
+// file's ($LTSCALE), so that readers which draw by name alone still draw its dashes. What the
 // file cannot hold (construction lines, images, attribute definitions, the attribute values block references
 // carry, the fill of a wide polyline, hatches whose pattern draws no line, entities that draw nothing for
 // exporters, the heights of a polyline that needs a 2D one) is counted in the report, but for the elements
 // the host protects from erasing: those are the host's own, not the user's. The report also names the
-// linetypes whose shapes and texts the file loses (it keeps their dashes). Names and texts are written in
+// layouts (the drawing's sheets, the paper spaces read from other files) whose entities the file, which holds
+// the model space alone, loses, and the linetypes whose shapes and texts it loses (it keeps their dashes), and
+// counts the texts longer than its texts hold (their start is written). Names and texts are written in
 // Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is

@@ -302,7 +302,7 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
         Lis(&ortho, QStringLiteral("orthophoto enregistrement"));
     }
     EXPECT_EQ(LisPendant(QStringLiteral("orthophoto question"),
-                         [] { FZorvTools->Question(QStringLiteral("On arrete le Calcul ?")); }),
+                         [] { FZorvTools->QuestionArret(QStringLiteral("On arrete le Calcul ?")); }),
               1);
     EXPECT_EQ(LisPendant(QStringLiteral("orthophoto message"),
                          [] { FZorvTools->Message(QStringLiteral("Valeur nulle incorrecte !")); }),

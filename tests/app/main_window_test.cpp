@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -29,8 +30,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -703,7 +706,8 @@ TEST_F(MainWindowTest, EveryVisibleTextIsFrenchWithoutEngineKeys) {
 
 // The program from its application to its shown main window, in a process of its own (the engine loaded,
 // the document, the palette and both frames made): under half a second. The best of three runs, in the
-// processor time of the program's whole run, which a busy machine does not lengthen. A timing: it runs in the
+// processor time of the program's whole run, which a busy machine does not lengthen, and in the wall clock
+// the user waits, which catches a start that sleeps or waits on something. A timing: it runs in the
 // optimised build only (tests/measure_tests.txt), never under the sanitizers, which make the start many times
 // longer.
 TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
@@ -719,12 +723,16 @@ TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
     env.insert(QStringLiteral("HOME"), config.path());
     long best = 1000000;
     double processor = 1e9;
+    qint64 waited = std::numeric_limits<qint64>::max();  // ms of wall clock, the whole run
     for (int run = 0; run < 3; ++run) {
         const double before = cpu_time::ChildrenSeconds();
+        QElapsedTimer clock;
+        clock.start();
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program, {});
         ASSERT_TRUE(p.waitForFinished(120000));  // a limit only a hang reaches
+        waited = std::min(waited, clock.elapsed());
         EXPECT_EQ(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("start ms: (\\d+)")).match(out);
@@ -734,13 +742,17 @@ TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
     }
     // Half a second on a quiet machine, as the program tells it (ZORVIX_STRICT_TIMING=1, or the start
     // benchmark); beside a full test run on a small machine, five seconds of processor time for the whole run
-    // (about 0.3 s): only a start that has gone badly wrong is caught.
-    std::printf("start %ld ms, the whole run %.3f s of processor time\n", best, processor);
+    // (about 0.3 s), and thirty seconds of wall clock (about 0.4 s; a hundred times that, which a machine
+    // kept busy by the other tests does not reach): only a start that has gone badly wrong is caught, the one
+    // that waits as well as the one that computes.
+    std::printf("start %ld ms, the whole run %.3f s of processor time, %lld ms of wall clock\n", best, processor,
+                static_cast<long long>(waited));
     EXPECT_GT(processor, 0.0) << "the program's processor time was not counted";
     if (qEnvironmentVariableIsSet("ZORVIX_STRICT_TIMING")) {
         EXPECT_LT(best, 500) << "start took " << best << " ms";
     }
     EXPECT_LT(processor, 5.0) << "the run took " << processor << " s of processor time, the start " << best << " ms";
+    EXPECT_LT(waited, 30000) << "the run took " << waited << " ms of wall clock, the start " << best << " ms";
 }
 
 }  // namespace main_window_test

@@ -53,22 +53,6 @@ protected:
             GTEST_SKIP() << "the keyboard's way between real windows is followed under an X server (QT_QPA_PLATFORM=xcb)";
         OpenPhoto(QStringLiteral("facade.png"));
     }
-
-    // The time the display takes to give a window the keyboard.
-    static void Attend(const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents();
-    }
-    // Ctrl+key typed by the user: the display gives it to the window that has the keyboard.
-    static void CtrlKey(Qt::Key key) {
-        QWindow* w = QGuiApplication::focusWindow();
-        ASSERT_NE(w, nullptr) << "no window has the keyboard";
-        QTest::keyClick(w, key, Qt::ControlModifier);
-        QApplication::processEvents();
-    }
 };
 
 // The view the user works in keeps the keyboard when the drawing page shows for the first time (it makes

@@ -25,8 +25,31 @@
 namespace ortho_responder {
 
 // How the user asks the orthophoto's computation to stop: its "Arrêter" button, Escape, its close box, the
-// right-arrow key (typed as the user's own: into the window the display gives the keyboard to).
-enum class Arret { Aucun, Bouton, Echap, Fermeture, FlecheDroite };
+// right-arrow key, or the keys of `premieres` (both typed as the user's own: into the window the display
+// gives the keyboard to).
+enum class Arret { Aucun, Bouton, Echap, Fermeture, FlecheDroite, Touches };
+
+// A key going down or up, as the window system tells it (repeat: sent by the key held down).
+struct Touche {
+    Qt::Key key;
+    bool press;
+    bool repeat = false;
+};
+
+// The keys typed as the user's own, into the window the display gives the keyboard to.
+inline void Tape(const QList<Touche>& touches) {
+    for (const Touche& t : touches)
+        if (QWindow* clavier = QGuiApplication::focusWindow())
+            QTest::simulateEvent(clavier, t.press, t.key, Qt::NoModifier, QString(), t.repeat);
+}
+
+// Waits, a few seconds at most, for the display to give the keyboard to a widget's window.
+inline void AttendClavier(const QPointer<QWidget>& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isNull() && QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 // Answers the windows the orthophoto shows while it is computed, each as it shows: its progress window
 // (pictured, its bar's first position kept, and the stop asked for when told: as it shows, or at the first
@@ -39,6 +62,12 @@ public:
     ~OrthoResponder() override { qApp->removeEventFilter(this); }
     Arret arret = Arret::Aucun;  // how to ask to stop once the progress window shows
     bool stopYes = true;         // the answer to "On arrete le Calcul ?" and "On arrête l'enregistrement ?"
+    QList<Touche> premieres;     // with Arret::Touches, the keys that ask to stop
+    // When set, the stop questions are answered with the keys instead: these, then Enter, typed once the
+    // question has the keyboard; the focused button's text before and after them is kept.
+    QList<Touche> secondes;
+    QStringList focusQuestion;
+    QString ecranQuestion;  // with secondes, the screen's name as the question shows and after the keys
     QString arretEtape;          // when set, the stop is asked in that step only (the window text's last line)
     QStringList etapesArret;     // the steps in which the stop was asked
     int paints = 0;              // paint events the progress windows and their controls received
@@ -113,6 +142,27 @@ protected:
                 for (QWidget* t : QApplication::topLevelWidgets())
                     if (t->objectName() == QStringLiteral("FProgressStop") && t->isVisible())
                         etapesQuestion << Etape(t);
+            if (stop && !secondes.isEmpty()) {
+                QPointer<QMessageBox> question(box);
+                QTimer::singleShot(0, [this, question] {
+                    AttendClavier(QPointer<QWidget>(question.data()));
+                    const auto focused = [] {
+                        auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                        return b != nullptr ? b->text() : QStringLiteral("aucun bouton");
+                    };
+                    focusQuestion << focused();
+                    if (!ecranQuestion.isEmpty())
+                        cadlink_fixture::SaveScreenAsShown(*question, ecranQuestion + QStringLiteral("_1"));
+                    Tape(secondes);
+                    if (question.isNull() || !question->isVisible())
+                        return;
+                    focusQuestion << focused();
+                    if (!ecranQuestion.isEmpty())
+                        cadlink_fixture::SaveScreenAsShown(*question, ecranQuestion + QStringLiteral("_2"));
+                    Tape({{Qt::Key_Return, true}, {Qt::Key_Return, false}});
+                });
+                return false;
+            }
             QAbstractButton* b = box->button(stop && !stopYes ? QMessageBox::No : QMessageBox::Yes);
             if (b == nullptr)
                 b = box->defaultButton();
@@ -153,12 +203,13 @@ private:
         case Arret::Fermeture:
             window->close();
             break;
+        case Arret::Touches:
+            AttendClavier(window);
+            Tape(premieres);
+            break;
         case Arret::FlecheDroite: {
             // Once the display has given the window the keyboard.
-            QElapsedTimer waited;
-            waited.start();
-            while (!window.isNull() && QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 5000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            AttendClavier(window);
             QWindow* clavier = QGuiApplication::focusWindow();
             QWidget* focus = QApplication::focusWidget();
             toucheVers = (clavier != nullptr ? clavier->title() : QStringLiteral("aucune fenêtre")) + u'/' +

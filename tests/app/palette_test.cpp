@@ -81,6 +81,7 @@ protected:
             questions << q;
             return answerYes;
         };
+        pal->QuestionArret = pal->Question;
         pal->Apercu = [this](const QImage& image) {
             previewed = image;
             return previewOk;

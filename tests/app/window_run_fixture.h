@@ -5,16 +5,21 @@
 // commands in the frames' views, and the pictures the views show.
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +146,21 @@ protected:
         Post(view, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         Post(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         Post(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    // The time the display takes to give a window the keyboard (a few seconds at most).
+    static void Attend(const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    }
+    // Ctrl+key typed by the user: the display gives it to the window that has the keyboard.
+    static void CtrlKey(Qt::Key key) {
+        QWindow* w = QGuiApplication::focusWindow();
+        ASSERT_NE(w, nullptr) << "no window has the keyboard";
+        QTest::keyClick(w, key, Qt::ControlModifier);
+        QApplication::processEvents();
     }
     static void PostKey(QWidget* view, int key) {
         QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));

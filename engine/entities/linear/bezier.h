@@ -177,9 +177,11 @@ public:
     // ---- points ----
     // Begins the sink and writes the curve's points into it: every vertex point and the interior points of
     // the curved segments (each numbered with the vertex its segment starts at), with the step count of
-    // BezierStepCount for the chain, requested count and units per pixel. No closing segment is generated.
-    // Every point of a curve of any length is written to a sink that is not the shared one.
-    void ComputePoints(VzFitSink& sink, const TransformLink* chain, int32_t requested, double unitsPerPixel) const;
+    // BezierStepCount for the chain, requested count and units per pixel; with a `flatness` above 0 instead,
+    // as few as keep each segment's chords within that share of its size (for exports). No closing segment is
+    // generated. Every point of a curve of any length is written to a sink that is not the shared one.
+    void ComputePoints(VzFitSink& sink, const TransformLink* chain, int32_t requested, double unitsPerPixel,
+                       double flatness = 0.0) const;
 
     // ---- reading ----
     bool IsClosed() const { return (closedFlags_ & kClosedBit) != 0; }

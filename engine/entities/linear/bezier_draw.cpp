@@ -7,6 +7,7 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/entity_outline.h"
 #include "database/notify.h"
 #include "database/selection.h"
 #include "database/selection_settings.h"
@@ -35,7 +36,7 @@ uint8_t RunFlags(const VzDbBezier& curve) {
 // ---- points ----
 
 void VzDbBezier::ComputePoints(VzFitSink& sink, const TransformLink* chain, int32_t requested,
-                               double unitsPerPixel) const {
+                               double unitsPerPixel, double flatness) const {
     const VzDrawing* drawing = GetDrawing();
     const int32_t resolution = drawing ? drawing->units.splineResolution : kDefaultCurveResolution;
     sink.Begin();
@@ -53,6 +54,10 @@ void VzDbBezier::ComputePoints(VzFitSink& sink, const TransformLink* chain, int3
         if (w->HasIn())
             control[n++] = w->InHandlePoint();
         control[n++] = w->Point();
+        if (flatness > 0.0) {
+            sink.AddFlatBezierInterior(control, n, flatness, index);
+            continue;
+        }
         const int32_t steps = BezierStepCount(n, control, chain, requested, unitsPerPixel, resolution);
         sink.AddBezierInterior(control, n, steps, index);
     }
@@ -62,7 +67,7 @@ void VzDbBezier::ComputePoints(VzFitSink& sink, const TransformLink* chain, int3
 
 void VzDbBezier::Draw(VzDrawBuffer& buffer) {
     VzFitSink sink = CurveState().ScratchSink();
-    ComputePoints(sink, buffer.chain, buffer.segmentCount, buffer.scale);
+    ComputePoints(sink, buffer.chain, buffer.segmentCount, buffer.scale, ExportCurveFlatness());
     const size_t n = sink.Count();
     // The curve is one run, whatever its length: the buffer grows to take it.
     if (n < 2 || !buffer.GrowFor(n))

@@ -64,13 +64,15 @@ void VzDbPolyline::Draw(VzDrawBuffer& buffer) {
     }
     if (!wide) {
         // The shared point buffer stops short of a curve longer than it holds: such a curve is made again
-        // without a limit and the draw buffer grows to take it.
+        // without a limit.
         if (sink.Refused()) {
             VzFitSink whole = CurveState().ScratchSink();
             RunFit(VzFitRequest{buffer.chain, buffer.segmentCount, buffer.scale}, whole, buffer.viewBox);
             sink = whole;
-            buffer.GrowFor(sink.Count());
         }
+        // The draw buffer grows to take a curve it has no room for: one that fills the shared buffer exactly
+        // fills a buffer of the same capacity too, which takes a run only while it stays below its capacity.
+        buffer.GrowFor(sink.Count());
         buffer.AddPoints(sink.Points(), sink.Count(), PlainRunFlags(*this));
     }
     // The fit works in drawing units; the buffer holds what the view shows.

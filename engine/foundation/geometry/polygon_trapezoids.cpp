@@ -29,9 +29,17 @@ double XAt(const Side& s, double y) {
     return s.x0 + (y - s.y0) * (s.x1 - s.x0) / (s.y1 - s.y0);
 }
 
-// Two sides nearer than this (relative to the size of the coordinates) at a height are taken as meeting
-// there.
-double Tolerance(double a, double b) { return 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+// Two sides nearer than this (relative to the size of the coordinates, and never below `unit` of them) at a
+// height are taken as meeting there.
+double Tolerance(double a, double b, double unit) { return 1e-12 * std::max({unit, std::fabs(a), std::fabs(b)}); }
+
+// The sweep multiplies differences of coordinates: below two to this power every such product is a finite
+// number. Larger coordinates are worked on scaled down by a power of two, which keeps every digit of them,
+// of their differences and products, and of the pieces scaled back up (only a coordinate hundreds of orders
+// of magnitude below the largest loses digits, far below what the largest resolves).
+constexpr int kLargestWorkingExponent = 500;
+
+CGePoint Scaled(const CGePoint& p, int exponent) { return {std::ldexp(p.x, exponent), std::ldexp(p.y, exponent)}; }
 
 constexpr uint32_t kNone = UINT32_MAX;
 
@@ -44,9 +52,11 @@ struct Crossing {
 
 class Sweep {
 public:
-    Sweep(std::vector<Side> sides, size_t limit)
+    // `unit`: the size that counts as 1 in the sides' frame (the scale they were brought down by).
+    Sweep(std::vector<Side> sides, size_t limit, double unit)
         : sides_(std::move(sides)),
           limit_(limit),
+          unit_(unit),
           slots_(sides_.size()),
           places_(sides_.size()),
           order_(Before{this}),
@@ -115,13 +125,16 @@ private:
         const Side& sa = sides_[a];
         const Side& sb = sides_[b];
         const double xa = XAt(sa, y_), xb = XAt(sb, y_);
-        if (std::fabs(xa - xb) > Tolerance(xa, xb))
+        if (std::fabs(xa - xb) > Tolerance(xa, xb, unit_))
             return xa < xb;
-        // Meeting here: the one leaning further left above.
+        // Meeting here: the one leaning further left above. Two different sides are never equivalent, even
+        // should a value fail to compare: a set that took them as one would hold a place for only one of them.
         const double ta = (sa.x1 - sa.x0) * (sb.y1 - sb.y0);
         const double tb = (sb.x1 - sb.x0) * (sa.y1 - sa.y0);
-        if (ta != tb)
-            return ta < tb;
+        if (ta < tb)
+            return true;
+        if (tb < ta)
+            return false;
         return a < b;
     }
 
@@ -238,7 +251,7 @@ private:
         const Side& sb = sides_[b];
         const double top = std::min(sa.y1, sb.y1);
         const double gapTop = XAt(sb, top) - XAt(sa, top);
-        if (gapTop >= -Tolerance(XAt(sa, top), XAt(sb, top)))
+        if (gapTop >= -Tolerance(XAt(sa, top), XAt(sb, top), unit_))
             return;
         if (crossed_.count(PairKey(a, b)))
             return;
@@ -276,6 +289,7 @@ private:
 
     std::vector<Side> sides_;
     size_t limit_;  // of the trapezoids opened
+    double unit_;
     bool tooMany_ = false;
     double y_ = 0.0;  // the sweep's height
     std::vector<Slot> slots_;
@@ -299,16 +313,24 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
 
 std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops, size_t limit, bool& tooMany) {
     tooMany = false;
-    std::vector<Side> sides;
-    for (const std::vector<CGePoint>& loop : loops) {
-        for (const CGePoint& p : loop)
+    double largest = 0.0;
+    for (const std::vector<CGePoint>& loop : loops)
+        for (const CGePoint& p : loop) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return {};
+            largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+        }
+    // Coordinates so large that their products overflow (a damaged number of a file, 1e308) are brought
+    // down to where they do not.
+    const int exponent = largest > 0.0 ? std::ilogb(largest) : 0;
+    const int down = std::max(0, exponent - kLargestWorkingExponent);
+    std::vector<Side> sides;
+    for (const std::vector<CGePoint>& loop : loops) {
         if (loop.size() < 3)
             continue;
         for (size_t i = 0; i < loop.size(); ++i) {
-            const CGePoint& p = loop[i];
-            const CGePoint& q = loop[(i + 1) % loop.size()];
+            const CGePoint p = Scaled(loop[i], -down);
+            const CGePoint q = Scaled(loop[(i + 1) % loop.size()], -down);
             if (p.y == q.y)
                 continue;
             sides.push_back(p.y < q.y ? Side{p.x, p.y, q.x, q.y} : Side{q.x, q.y, p.x, p.y});
@@ -316,8 +338,12 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
     }
     if (sides.size() < 2 || sides.size() >= UINT32_MAX)
         return {};
-    Sweep sweep(std::move(sides), limit);
+    Sweep sweep(std::move(sides), limit, std::ldexp(1.0, -down));
     std::vector<CGeTrapezoid> pieces = sweep.Run();
     tooMany = sweep.TooMany();
+    if (down > 0)
+        for (CGeTrapezoid& t : pieces)
+            for (double* v : {&t.bottom, &t.top, &t.bottomLeft, &t.bottomRight, &t.topLeft, &t.topRight})
+                *v = std::ldexp(*v, down);
     return pieces;
 }

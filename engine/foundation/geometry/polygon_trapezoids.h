@@ -25,7 +25,9 @@ struct CGeTrapezoid {
 
 // Trapezoids that cover the enclosed area without overlapping each other. Each loop is closed by its
 // last-to-first side; loops of fewer than 3 points and horizontal sides add nothing. Sides that cross are
-// split where they cross. A coordinate that is not finite makes the result empty.
+// split where they cross. A coordinate that is not finite makes the result empty; finite ones are taken up to
+// the largest a double holds (the pieces of loops reaching 1e308 are those of the same loops made smaller,
+// made as large again).
 std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops);
 // The same, unless the area takes more than `limit` trapezoids: then none, and `tooMany` is set. Loops whose
 // sides cross each other over and over (a star drawn by one self-crossing line) give pieces that grow with

@@ -94,9 +94,10 @@ TEST_F(HatchApiTest, StagedPointsKeepTheirLimitsAndRefuseRepeats) {
     EXPECT_TRUE(vzHatchBoundPoint(h, 4, 0));
     EXPECT_TRUE(vzHatchBoundPoint(h, 4, 3));
     EXPECT_TRUE(vzHatchBoundEndLoop(h));
-    EXPECT_FALSE(vzHatchBoundPoint(h, 4, 3));      // the end of the loop before is still the last point
+    EXPECT_TRUE(vzHatchBoundPoint(h, 4, 3));       // a loop may start where the one before ended
+    EXPECT_FALSE(vzHatchBoundPoint(h, 4, 3));      // but not repeat its own last point
     EXPECT_EQ(vzHatchGetLoopSize(h, 0), 3);
-    EXPECT_EQ(vzHatchGetLoopSize(h, 1), 0);
+    EXPECT_EQ(vzHatchGetLoopSize(h, 1), 0);        // still open
 
     // 32000 points in all; the next one is refused and nothing changes.
     ASSERT_TRUE(vzHatchBoundStart(h));

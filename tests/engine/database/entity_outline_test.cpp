@@ -45,17 +45,18 @@ public:
         const int64_t wanted = ExportState().wantedCharacter;
         for (int k = 0; k < parts; ++k) {
             VzDrawBuffer* part = NextDrawPart();
-            if (!part)
+            if (!part && !restIntoBuffer)
                 break;
             if (wanted >= 0 && wanted < parts && wanted != k)
                 continue;
-            part->AddPoints(Square(k).data(), 4, kRunClosed);
+            (part ? *part : buffer).AddPoints(Square(k).data(), 4, kRunClosed);
         }
     }
 
     static Points Square(int k) { return {{2.0 * k, 0}, {2.0 * k + 1, 0}, {2.0 * k + 1, 1}, {2.0 * k, 1}}; }
 
     int parts = 0;
+    bool restIntoBuffer = false;  // past the parts, draws into the buffer given, as a long multi-line text
     double rotation = 0.0;
     bool markedRun = false;
 };
@@ -345,6 +346,21 @@ TEST_F(EntityOutlineTest, MarkedRunsAndPartsBeyondTheLimitAreNotExported) {
     EXPECT_EQ(EntityToPolylines(&many, -1, kExportOutlines, false), kMaxDrawParts);
     EXPECT_EQ(EntityToPolylines(&many, 499, kExportOutlines, false), 1u);
     ExpectPoint(ExportedItems()[0][0], 998, 0);
+}
+
+// An entity that draws past the parts into the buffer it was given (a multi-line text of more characters
+// than there are parts) is exported whole: its parts, then the rest, in drawing order.
+TEST_F(EntityOutlineTest, WhatAnEntityDrawsPastItsPartsIsExportedToo) {
+    PartsEntity many(ms, kEntTypeMText, 600);
+    many.restIntoBuffer = true;
+    ASSERT_EQ(EntityToPolylines(&many, -1, kExportOutlines, false), 600u);
+    const std::vector<Points> items = ExportedItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        ExpectPoint(items[i][0], 2.0 * static_cast<double>(i), 0);
+    // Within the parts, nothing more than the parts.
+    PartsEntity few(ms, kEntTypeMText, 20);
+    few.restIntoBuffer = true;
+    EXPECT_EQ(EntityToPolylines(&few, -1, kExportOutlines, false), 20u);
 }
 
 // Several parts under a turned clip rectangle: every part ends in the drawing's frame, turned back once.

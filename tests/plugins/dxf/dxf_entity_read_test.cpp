@@ -120,7 +120,8 @@ TEST(DxfEntityReadTest, CommonGroupsAndTheirAcceptanceRules) {
         {{{62, "5"}, {62, "256"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_color, 256); }},
         {{{62, "red"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_color, 0); }},  // no number reads as 0
         {{{48, "0"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 1.0); }},
-        {{{48, "1000"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 1.0); }},
+        {{{48, "2000"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 2000.0); }},  // held by the import
+        {{{48, "0.0001"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 0.0001); }},
         {{{48, "-2"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 1.0); }},
         {{{48, "0.25"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 0.25); }},
         {{{48, "999.5"}}, [](const CDxfEntity& e) { EXPECT_EQ(e.m_ltScale, 999.5); }},

@@ -3,7 +3,7 @@
 rule) and polylines drawn wide (the band of their widths), alone or drawn by the INSERT and DIMENSION records
 that place blocks holding them (at any depth).
 
-    dxf_fill_area.py [--blocks] FILE...
+    dxf_fill_area.py [--blocks] [--scale FACTOR] FILE...
 
 One row a file, in the order given:
     FILE <index> <filled area of the model space> <entities of the model space that fill something>
@@ -17,7 +17,9 @@ draws) one row:
 (-1 where a file has no fill under that handle). With --blocks, after each FILE row, one row a named block
 definition of that file that fills something (drawn by a reference or not):
     BLOCK <index> <name in capitals> <filled area of the block>
-A file ezdxf cannot read gives FAILED <message>.
+A file ezdxf cannot read gives FAILED <message>. With --scale, every coordinate is multiplied by FACTOR
+before it is measured: a file of coordinates near the largest a double holds is measured in a frame where its
+areas are numbers (a power of two changes no digit of them).
 """
 import math
 import sys
@@ -31,6 +33,9 @@ from ezdxf.math import Vec3
 from ezdxf.render.trace import TraceBuilder
 
 from dxf_read_any import read
+
+# What every coordinate is multiplied by before it is measured (--scale).
+SCALE = 1.0
 
 
 def holding(loops, x, y):
@@ -120,7 +125,7 @@ def band(entity):
     faces = []
     for face in TraceBuilder.from_polyline(entity, segments=256).faces():
         points = [Vec3(ocs.to_wcs(Vec3(p.x, p.y, z))) for p in face]
-        polygon = Polygon([(p.x, p.y) for p in points]).buffer(0)
+        polygon = Polygon([(p.x * SCALE, p.y * SCALE) for p in points]).buffer(0)
         if not polygon.is_empty:
             faces.append(polygon)
     return unary_union(faces) if faces else Polygon()
@@ -133,7 +138,7 @@ def fill_of(entity):
         return band(entity)
     if kind in ('SOLID', 'TRACE'):
         # In the drawing's coordinates: a record may lie in a mirrored plane (extrusion 0, 0, -1).
-        corners = [(p.x, p.y) for p in entity.wcs_vertices()]
+        corners = [(p.x * SCALE, p.y * SCALE) for p in entity.wcs_vertices()]
         if len(corners) == 4 and corners[2] == corners[3]:
             corners = corners[:3]
         return even_odd([corners])
@@ -146,7 +151,7 @@ def hatch_loops(hatch):
     """The boundary paths of a hatch as loops of points, curves flattened, the closing point left out."""
     loops = []
     for p in ezpath.from_hatch(hatch):
-        points = [(q.x, q.y) for q in p.flattening(0.001)]
+        points = [(q.x * SCALE, q.y * SCALE) for q in p.flattening(0.001)]
         if len(points) > 1 and points[0] == points[-1]:
             points.pop()
         loops.append(points)
@@ -171,10 +176,14 @@ def fills(entity, depth=0):
 
 
 def main():
+    global SCALE
     files = sys.argv[1:]
     with_blocks = files[:1] == ['--blocks']
     if with_blocks:
         files = files[1:]
+    if files[:1] == ['--scale']:
+        SCALE = float(files[1])
+        files = files[2:]
     try:
         docs = [read(f) for f in files]
     except Exception as error:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,8 +31,16 @@ struct FillAreas {
     std::vector<std::map<std::string, double>> blocks;  // of each file, with `withBlocks`: each named block's fill
 };
 
-inline FillAreas MeasureFills(const std::vector<std::filesystem::path>& files, bool withBlocks = false) {
+// `scale`: what every coordinate is multiplied by before it is measured (a power of two brings coordinates
+// near the largest a double holds to where their areas are numbers).
+inline FillAreas MeasureFills(const std::vector<std::filesystem::path>& files, bool withBlocks = false,
+                              double scale = 1.0) {
     std::string arguments = withBlocks ? "--blocks " : "";
+    if (scale != 1.0) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, scale).ptr;
+        arguments += "--scale " + std::string(digits, end) + " ";
+    }
     for (const std::filesystem::path& f : files)
         arguments += "'" + f.string() + "' ";
     FillAreas out;

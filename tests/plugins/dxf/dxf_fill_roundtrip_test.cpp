@@ -30,11 +30,6 @@ std::string IdOf(HANDLE e) {
 
 class DxfFillRoundTripTest : public DxfTest {
 protected:
-    std::u16string Report() {
-        char16_t value[512] = {};
-        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
-        return value;
-    }
     // The live entities of every block of the drawing.
     size_t EntityCount() {
         size_t n = 0;
@@ -54,7 +49,7 @@ protected:
             counts.push_back(EntityCount());
             saves.push_back(Save((original.stem().string() + "_trip" + std::to_string(trip) + ".dxf").c_str()));
             EXPECT_EQ(saved, 1);
-            EXPECT_EQ(Report().find(u"remplissage"), std::u16string::npos) << ToUtf8(Report());
+            EXPECT_EQ(ExportReport().find(u"remplissage"), std::u16string::npos) << ToUtf8(ExportReport());
             from = saves.back();
         }
         EXPECT_TRUE(Open(from));
@@ -145,7 +140,7 @@ TEST_F(DxfFillRoundTripTest, EveryFilledKindKeepsItsFill) {
     }
     const fs::path path = Save();
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(Report(), u"");
+    EXPECT_EQ(ExportReport(), u"");
     FillAreas m = MeasureFills({path});
     ASSERT_EQ(m.fileAreas.size(), 1u);
     // The curves' fills are polygons of the engine's drawing: a little less than the curves enclose.
@@ -170,7 +165,7 @@ TEST_F(DxfFillRoundTripTest, EveryFilledKindKeepsItsFill) {
     HANDLE wide = polyline({{0, 20, 0}, {10, 20, 0}, {10, 30, 0}, {0, 30, 0}}, true, 0.5);
     ASSERT_NE(wide, nullptr);
     Save();
-    EXPECT_EQ(Report(), u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).");
+    EXPECT_EQ(ExportReport(), u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).");
     vzEntErase(wide, 1);
 
     // A hatch of a pattern the engine does not know, and one of no boundary (nothing to lose).
@@ -192,7 +187,7 @@ TEST_F(DxfFillRoundTripTest, EveryFilledKindKeepsItsFill) {
         ASSERT_EQ(vzPropGetInt(h, VZ_PROP_HATCH_NPATLINES), 0);
     }
     Save();
-    EXPECT_EQ(Report(), u"Non écrit dans le fichier DXF : 1 hachure de motif inconnu (sans aucun trait).");
+    EXPECT_EQ(ExportReport(), u"Non écrit dans le fichier DXF : 1 hachure de motif inconnu (sans aucun trait).");
 }
 
 // A fill keeps its colour: a filled square whose fill has a colour of its own goes in as its outline in its
@@ -213,7 +208,7 @@ TEST_F(DxfFillRoundTripTest, FillsKeepTheirColour) {
     HANDLE apart = square(0, 1, 3), same = square(10, 5, 5), byLayer = square(20, 0, 0);
     ASSERT_TRUE(apart && same && byLayer);
     const std::vector<Row> rows = SaveAndRead();
-    EXPECT_EQ(Report(), u"");
+    EXPECT_EQ(ExportReport(), u"");
     const std::vector<Row> model = RowsOf(rows, "ENT", "*MODEL");
     const Row outline = Find(model, "ENT", kHandle, IdOf(apart));
     ASSERT_FALSE(outline.empty());
@@ -293,7 +288,7 @@ TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
         ASSERT_FALSE(rows.empty());
         const Row audit = Find(rows, "AUDIT", 0, "AUDIT");
         EXPECT_EQ(audit.size() > 1 ? audit[1] : "?", "0");
-        EXPECT_EQ(Report(), count == 1 ? u"Non écrit dans le fichier DXF : 1 remplissage d'un contour qui se recoupe "
+        EXPECT_EQ(ExportReport(), count == 1 ? u"Non écrit dans le fichier DXF : 1 remplissage d'un contour qui se recoupe "
                                          u"trop (seul son contour est écrit)."
                                        : u"Non écrit dans le fichier DXF : 2 remplissages de contours qui se "
                                          u"recoupent trop (seuls leurs contours sont écrits).");
@@ -331,7 +326,7 @@ TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
     }
     const fs::path path = Save();
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(Report(), u"");
+    EXPECT_EQ(ExportReport(), u"");
     const FillAreas m = MeasureFills({path});
     ASSERT_EQ(m.fileAreas.size(), 1u);
     EXPECT_NEAR(m.fileAreas[0], expected, 1e-6 * expected);

@@ -147,6 +147,13 @@ protected:
         return rows;
     }
 
+    // What the last export told the host it could not write, read as the host reads it (256 units).
+    std::u16string ExportReport() {
+        char16_t value[256] = {};
+        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
+        return value;
+    }
+
     plugin_test::PluginLibrary plugin{kVzTestDxfPlugin};
     int saved = -1;
 };

@@ -22,6 +22,11 @@ enum class LoopLayout {
     Nested,           // `count` cells on a grid: a square of side 5, a square of side 3 in it, one of side 1 in that
     Circle,           // one loop of `count` points on a circle of radius 100
     Deep,             // `count` squares about (0, 0), each in the next: of sides 2, 4, 6 ...
+    Fan,              // `count` wedges of radius 1000 with their tips at (0, 0), in a square of side 2200 about it
+    Spokes,           // `count` spokes from radius 100 to 1000 about (0, 0), in a square of side 2200 about it
+    Slats,            // `count` slats along the diagonal, each from one side of a square of side 1000 to the next,
+                      // in a square of side 1002 about it
+    Grid,             // `count` / 2 strips across x and as many across y, each crossing all the others
 };
 
 using Loop = std::vector<std::array<double, 2>>;
@@ -36,6 +41,45 @@ inline std::vector<Loop> Loops(int64_t count, LoopLayout layout) {
         for (int64_t k = 0; k < count; ++k) {
             const double a = 2.0 * 3.14159265358979323846 * static_cast<double>(k) / static_cast<double>(count);
             circle.push_back({100.0 * std::cos(a), 100.0 * std::sin(a)});
+        }
+        return loops;
+    }
+    constexpr double kPi = 3.14159265358979323846;
+    if (layout == LoopLayout::Fan || layout == LoopLayout::Spokes) {
+        const double turn = 2.0 * kPi / static_cast<double>(count);
+        for (int64_t k = 0; k < count; ++k) {
+            const double a = turn * static_cast<double>(k), b = a + turn / 2.0;
+            if (layout == LoopLayout::Fan)
+                loops.push_back({{0.0, 0.0}, {1000.0 * std::cos(a), 1000.0 * std::sin(a)},
+                                 {1000.0 * std::cos(b), 1000.0 * std::sin(b)}});
+            else
+                loops.push_back({{100.0 * std::cos(a), 100.0 * std::sin(a)}, {1000.0 * std::cos(a), 1000.0 * std::sin(a)},
+                                 {1000.0 * std::cos(b), 1000.0 * std::sin(b)}, {100.0 * std::cos(b), 100.0 * std::sin(b)}});
+        }
+        square(-1100.0, -1100.0, 2200.0);
+        return loops;
+    }
+    if (layout == LoopLayout::Slats) {
+        // Slat k between the lines x - y = c and x - y = c + w, a pitch p apart: an even count keeps every
+        // slat off the square's corners.
+        const double side = 1000.0, p = 2.0 * side / static_cast<double>(count), w = p / 2.0;
+        for (int64_t k = 0; k < count; ++k) {
+            const double c = -side + p / 4.0 + p * static_cast<double>(k);
+            if (c >= 0.0)
+                loops.push_back({{c, 0.0}, {c + w, 0.0}, {side, side - c - w}, {side, side - c}});
+            else
+                loops.push_back({{0.0, -c - w}, {side + c + w, side}, {side + c, side}, {0.0, -c}});
+        }
+        square(-1.0, -1.0, side + 2.0);
+        return loops;
+    }
+    if (layout == LoopLayout::Grid) {
+        const int64_t m = count / 2;
+        const double length = 2.0 * static_cast<double>(m) + 2.0;
+        for (int64_t k = 0; k < m; ++k) {
+            const double at = 2.0 * static_cast<double>(k);
+            loops.push_back({{-1.0, at}, {length - 1.0, at}, {length - 1.0, at + 1.0}, {-1.0, at + 1.0}});
+            loops.push_back({{at, -1.0}, {at + 1.0, -1.0}, {at + 1.0, length - 1.0}, {at, length - 1.0}});
         }
         return loops;
     }

@@ -6,6 +6,7 @@ rule, of the union of the groups each filled by that rule, and of the area fille
 FILE holds one line a loop: its case, its group (-1 for the loops as given) and then its points, x y x y ...,
 all separated by tabs. One row a case, in the order of their numbers:
     AREA <area of the loops as given> <area of the groups' union> <area filled by one of the two only>
+         <sum of the groups' areas (above the union's where groups overlap)>
 """
 import sys
 
@@ -31,7 +32,8 @@ def main():
         given = even_odd(whole)
         parts = [even_odd(loops) for loops in groups.values()]
         joined = unary_union(parts) if parts else Polygon()
-        print(f'AREA\t{given.area!r}\t{joined.area!r}\t{given.symmetric_difference(joined).area!r}')
+        total = sum(part.area for part in parts)
+        print(f'AREA\t{given.area!r}\t{joined.area!r}\t{given.symmetric_difference(joined).area!r}\t{total!r}')
 
 
 if __name__ == '__main__':

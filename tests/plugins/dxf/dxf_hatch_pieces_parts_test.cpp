@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "dxf_hatch_loop_files.h"
 #include "dxf_hatch_pieces.h"
 
 namespace dxf_hatch_pieces_parts_test {
@@ -75,17 +76,37 @@ Loops Degenerate() {
     return loops;
 }
 
+// A layout of the files of many loops, as points.
+Loops Layout(int count, dxf_hatch_loop_files::LoopLayout layout) {
+    Loops loops;
+    for (const auto& loop : dxf_hatch_loop_files::Loops(count, layout)) {
+        DxfHatchLoopPoints& points = loops.emplace_back();
+        for (const auto& [x, y] : loop)
+            points.push_back({x, y});
+    }
+    return loops;
+}
+
 TEST(DxfHatchPiecesParts, GroupsFillWhatTheLoopsFill) {
+    using dxf_hatch_loop_files::LoopLayout;
     const struct {
         const char* what;
         Loops loops;
         DxfHatchLimits limits;
+        size_t groups = 2;  // at least
     } cases[] = {
         {"comb", Comb(100), {4, 40}},
         {"loop crossing itself all along", CrossingWaves(400), {4, 40}},
         {"loops crossing at random", RandomLoops(60, 7), {5, 40}},
         {"squares nested deep", Nested(21), {4, 100}},
         {"repeated and flat points", Degenerate(), {4, 30}},
+        // Past the limits, loops no line across x or y parts: wedges meeting at their tips (more in each
+        // quarter than a group holds), spokes, slats along a diagonal, each in an outline, and strips all
+        // crossing one another.
+        {"wedges about their tips", Layout(120, LoopLayout::Fan), {10, 400}, 1},
+        {"spokes", Layout(120, LoopLayout::Spokes), {10, 400}},
+        {"slats along a diagonal", Layout(120, LoopLayout::Slats), {10, 400}},
+        {"strips across strips", Layout(80, LoopLayout::Grid), {10, 400}},
     };
     // Every case in one file for the script: the loops as given under group -1, each group under its number.
     const fs::path file = fs::path(testing::TempDir()) / "dxf_hatch_pieces_parts.txt";
@@ -101,7 +122,7 @@ TEST(DxfHatchPiecesParts, GroupsFillWhatTheLoopsFill) {
         const auto& c = cases[k];
         SCOPED_TRACE(c.what);
         const std::vector<Loops> groups = DxfHatchPieces(c.loops, c.limits);
-        EXPECT_GE(groups.size(), 2u);
+        EXPECT_GE(groups.size(), c.groups);
         for (const DxfHatchLoopPoints& loop : c.loops)
             write(k, -1, loop);
         for (size_t g = 0; g < groups.size(); ++g) {
@@ -119,11 +140,13 @@ TEST(DxfHatchPiecesParts, GroupsFillWhatTheLoopsFill) {
     ASSERT_EQ(rows.size(), std::size(cases));
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(cases[k].what);
-        ASSERT_EQ(rows[k].size(), 4u);
+        ASSERT_EQ(rows[k].size(), 5u);
         const double given = Num(rows[k][1]);
         EXPECT_GT(given, 0.0);
         EXPECT_NEAR(Num(rows[k][2]), given, 1e-9 * given);
         EXPECT_LT(Num(rows[k][3]), 1e-9 * given);
+        // No two groups fill the same place: the engine's area of the hatches adds up theirs.
+        EXPECT_NEAR(Num(rows[k][4]), given, 1e-9 * given);
     }
 }
 

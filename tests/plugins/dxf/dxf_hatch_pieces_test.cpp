@@ -20,6 +20,20 @@ using namespace dxf_test;
 using dxf_hatch_loop_files::LoopLayout;
 
 constexpr int kMaxLoops = 1000;
+constexpr double kPi = 3.14159265358979323846;
+
+// The area of the slats' outline (side 1002) less the slats (of dxf_hatch_loop_files.h): slat k is the part of
+// the square of side 1000 between the lines x - y = c and x - y = c + w, two triangles' difference.
+inline double SlatsArea(int count) {
+    const double side = 1000.0, p = 2.0 * side / count, w = p / 2.0;
+    double slats = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const double c = -side + p / 4.0 + p * k;
+        const double far = c >= 0.0 ? side - c : side + c + w;  // the legs of the larger triangle
+        slats += (far * far - (far - w) * (far - w)) / 2.0;
+    }
+    return 1002.0 * 1002.0 - slats;
+}
 constexpr int kMaxPoints = 32000;
 
 class DxfHatchPiecesTest : public DxfTest {
@@ -56,7 +70,6 @@ protected:
 // engine's limits and of the file's properties, the first under the file's handle and the others under ids
 // of their own; the drawing saved again fills the area of the file's loops, in the island style's way.
 TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
-    constexpr double kPi = 3.14159265358979323846;
     const struct {
         const char* what;
         LoopLayout layout;
@@ -79,6 +92,19 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
         // 1,201 squares nested in one another, given inside out: the bands between the 1,201st and the
         // 1,200th, the 1,199th and the 1,198th ..., and the innermost square (sides 2k: 8k - 4 a band).
         {"1,201 squares nested deep", LoopLayout::Deep, 1201, 0, 2, 4.0 * 601 * 1201},
+        // Past 999 islands that no line across x or y parts: wedges meeting at their tips, spokes about a
+        // centre, slats along a diagonal (cut at the strips' corners, every vertex of some of their pieces
+        // on another piece's side), all in an outline; strips crossing one another all over.
+        {"1,200 wedges about their tips", LoopLayout::Fan, 1200, 0, 1,
+         2200.0 * 2200.0 - 1200 * 0.5e6 * std::sin(kPi / 1200)},
+        {"1,200 wedges about their tips, outer style", LoopLayout::Fan, 1200, 1, 1,
+         2200.0 * 2200.0 - 1200 * 0.5e6 * std::sin(kPi / 1200)},
+        {"1,200 spokes", LoopLayout::Spokes, 1200, 0, 2,
+         2200.0 * 2200.0 - 1200 * 0.5 * (1e6 - 1e4) * std::sin(kPi / 1200)},
+        {"1,500 slats along a diagonal", LoopLayout::Slats, 1500, 0, 2, SlatsArea(1500)},
+        {"2,000 slats along a diagonal", LoopLayout::Slats, 2000, 0, 2, SlatsArea(2000)},
+        // 500 strips across 500: 250,000 cells where two strips cross, left empty.
+        {"500 strips across 500", LoopLayout::Grid, 1000, 0, 1, 2.0 * 500 * 1002 - 2.0 * 500 * 500},
     };
     // Each case's saved drawing and its file, to be measured together.
     std::vector<fs::path> files;
@@ -111,10 +137,12 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
         for (HANDLE h : hatches)
             engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
         EXPECT_NEAR(engineArea, c.area, 1e-9 * c.area);
-        // The round loop and the deep squares are written as thousands of slivers, too many for shapely to
-        // join in a test's time: their area in the engine, against the shape's, says it (the parting of
-        // such loops is measured with shapely in dxf_hatch_pieces_parts_test.cpp).
-        if (c.layout == LoopLayout::Circle || c.layout == LoopLayout::Deep)
+        // The round loop, the deep squares, the wedges and the spokes are written as thousands of slivers,
+        // too many for shapely to join in a test's time, and the crossing strips as a quarter of a million
+        // cells: their area in the engine, against the shape's, says it (the parting of such loops is
+        // measured with shapely in dxf_hatch_pieces_parts_test.cpp).
+        if (c.layout == LoopLayout::Circle || c.layout == LoopLayout::Deep || c.layout == LoopLayout::Grid ||
+            c.layout == LoopLayout::Fan || c.layout == LoopLayout::Spokes || c.layout == LoopLayout::Slats)
             continue;
         files.push_back(Save((stem + "_saved.dxf").c_str()));
         ASSERT_EQ(saved, 1);

@@ -2,11 +2,13 @@
 // export as readers see it (ezdxf, an independent DXF library, reads the files: dxf_line_patterns.py prints
 // the dashes each entity is drawn with and the heights of each POLYLINE), and what it cannot, named in the
 // export's report: a polyline whose vertices lie at heights of their own is a 3D polyline there, an entity's
-// linetype scale (which release 10 lacks) a linetype of its own; the shapes and texts of complex linetypes
-// and the heights of a polyline that needs a 2D one are told. A SOLID of a true colour fills in that colour.
+// linetype scale its group 48 beside its linetype's own name, the drawing's scale $LTSCALE; the shapes and
+// texts of complex linetypes and the heights of a polyline that needs a 2D one are told. A SOLID of a true
+// colour fills in that colour. Scaled dashes are counted as LibreCAD draws them too (dxf_dash_counts.py).
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -50,6 +52,7 @@ struct LinePatterns {
     std::map<std::string, Drawn> entities;  // by handle
     std::map<std::string, Polyline> polylines;
     std::map<std::string, int> shapes;  // by linetype name: its elements that draw a shape or a text
+    double globalScale = 1.0;           // $LTSCALE
 };
 
 LinePatterns ReadLinePatterns(const fs::path& file) {
@@ -63,6 +66,8 @@ LinePatterns ReadLinePatterns(const fs::path& file) {
             out.polylines[r[1]] = {r[2] == "1", Numbers(r[3])};
         else if (r[0] == "LTYPE" && r.size() == 4)
             out.shapes[r[1]] = std::stoi(r[3]);
+        else if (r[0] == "LTSCALE" && r.size() == 2)
+            out.globalScale = Num(r[1]);
     }
     return out;
 }
@@ -114,11 +119,6 @@ size_t ExpectSameDashes(const LinePatterns& original, const LinePatterns& writte
 
 class DxfHeightsPatternsTest : public DxfTest {
 protected:
-    std::u16string Report() {
-        char16_t value[256] = {};
-        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
-        return value;
-    }
     void Sample(const char* mode, const fs::path& out) {
         const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
                                     "/tests/plugins/dxf/dxf_line_pattern_sample.py' " + mode + " '" +
@@ -128,6 +128,28 @@ protected:
     static std::string IdOf(HANDLE e) {
         const char16_t* id = vzPropGetStr(e, VZ_PROP_ENT_ID);
         return ToUtf8(id ? id : u"");
+    }
+    // The dashes LibreCAD and ezdxf draw for the scaled entities of the original and of the written file.
+    static void ExpectSameDashCounts(const fs::path& original, const fs::path& written, size_t scaled, bool curves) {
+        const fs::path folder = written.parent_path() / "dashes";
+        fs::create_directories(folder);
+        const std::vector<Row> rows = RunScriptRows(
+            "dxf_dash_counts.py", "'" + original.string() + "' '" + written.string() + "' '" + folder.string() + "'");
+        const Row entities = Find(rows, "ENTITIES", 0, "ENTITIES");
+        const Row librecad = Find(rows, "LIBRECAD", 0, "LIBRECAD");
+        const Row ezdxf = Find(rows, "EZDXF", 0, "EZDXF");
+        ASSERT_EQ(entities.size(), 2u) << "dxf_dash_counts.py failed";
+        ASSERT_EQ(librecad.size(), 3u);
+        ASSERT_EQ(ezdxf.size(), 3u);
+        EXPECT_EQ(std::stoul(entities[1]), scaled);
+        std::cout << "dashes of " << original.filename().string() << ": LibreCAD " << librecad[1] << " / "
+                  << librecad[2] << ", ezdxf " << ezdxf[1] << " / " << ezdxf[2] << "\n";
+        EXPECT_GE(std::stod(librecad[2]), std::stod(librecad[1]));
+        // A dash more or less where a line ends a hair apart (the file's reals have 10 decimals).
+        if (curves)
+            EXPECT_GE(std::stod(ezdxf[2]), std::stod(ezdxf[1]));
+        else
+            EXPECT_NEAR(std::stod(ezdxf[2]), std::stod(ezdxf[1]), 0.001 * std::stod(ezdxf[1]) + 1);
     }
     static std::vector<double> Heights(HANDLE pline) {
         std::vector<double> z;
@@ -175,7 +197,7 @@ TEST_F(DxfHeightsPatternsTest, PolylinesAtHeightsOfTheirOwnAreWrittenIn3D) {
     }
     const fs::path path = Save();
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(Report(), u"Non écrit dans le fichier DXF : 3 polylignes 3D (écrites à plat).");
+    EXPECT_EQ(ExportReport(), u"Non écrit dans le fichier DXF : 3 polylignes 3D (écrites à plat).");
     const LinePatterns read = ReadLinePatterns(path);
     ASSERT_TRUE(Open(path));
     const std::map<std::string, HANDLE> reopened = EntitiesById(drawing);
@@ -217,7 +239,7 @@ TEST_F(DxfHeightsPatternsTest, ThreeDPolylinesOfARealFileKeepTheirHeights) {
             EXPECT_NEAR(heights[i], pline.heights[i], 1e-9);  // the file's reals have 10 decimals
         const fs::path path = Save(("trip" + std::to_string(trip) + ".dxf").c_str());
         ASSERT_EQ(saved, 1);
-        EXPECT_EQ(Report(), u"");
+        EXPECT_EQ(ExportReport(), u"");
         const LinePatterns written = ReadLinePatterns(path);
         ASSERT_EQ(written.polylines.size(), 1u);
         const LinePatterns::Polyline& out = written.polylines.begin()->second;
@@ -230,9 +252,9 @@ TEST_F(DxfHeightsPatternsTest, ThreeDPolylinesOfARealFileKeepTheirHeights) {
 }
 
 // Entities drawn at linetype scales of their own (group 48) and a drawing's scale ($LTSCALE 2): each one
-// is drawn with the dashes of the original in the written file, where a linetype stretched once per scale
-// serves all the entities drawn at that scale (under a name that takes no other's); an entity that the two
-// scales draw at 1, or without dashes, keeps its own linetype. The second trip adds no linetype.
+// is drawn with the dashes of the original in the written file, in its own linetype (whose name readers that
+// draw by name know) at its own scale, the drawing's scale kept. The file holds the drawing's linetypes
+// alone, the second trip's as the first's.
 TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfASampleDrawAsTheOriginal) {
     const fs::path original = TempDir() / "linetypes.dxf";
     Sample("linetypes", original);
@@ -240,19 +262,18 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfASampleDrawAsTheOriginal) {
     ASSERT_TRUE(Open(original));
     const fs::path first = Save("first.dxf");
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(Report(), u"");
+    EXPECT_EQ(ExportReport(), u"");
     const LinePatterns written = ReadLinePatterns(first);
     EXPECT_EQ(ExpectSameDashes(source, written), 5u);
-    // The linetypes of the drawing, and one for each linetype and scale that stretches its dashes: TIRETS at
-    // 0.5 (twice, under a name of its own), 6 (the layer's) and 2, TIRETS_X0.5 at 2.
     const int linetypes = vzDrwCountObjects(drawing, VZ_TABLE_LINETYPE);
-    EXPECT_EQ(written.shapes.size(), static_cast<size_t>(linetypes) + 4);
+    EXPECT_EQ(written.shapes.size(), static_cast<size_t>(linetypes));
     EXPECT_EQ(written.entities.size(), source.entities.size());
-    std::set<std::string> names;
-    for (const auto& [handle, drawn] : written.entities)
-        names.insert(drawn.linetype);
-    EXPECT_EQ(names, (std::set<std::string>{"TIRETS", "TIRETS_X0.5_2", "TIRETS_X6.0", "TIRETS_X2.0",
-                                            "TIRETS_X0.5_X2.0", "CONTINUOUS"}));
+    for (const auto& [handle, drawn] : source.entities) {
+        const auto it = written.entities.find(handle);
+        ASSERT_NE(it, written.entities.end()) << handle;
+        EXPECT_EQ(it->second.linetype, drawn.linetype) << handle;
+    }
+    EXPECT_EQ(written.globalScale, 2.0);
 
     ASSERT_TRUE(Open(first));
     const fs::path second = Save("second.dxf");
@@ -262,20 +283,66 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfASampleDrawAsTheOriginal) {
     EXPECT_EQ(again.shapes.size(), written.shapes.size());
 }
 
+// A drawing's scale and entities' scales whose products lie beyond what the engine holds (0.001 to 1000):
+// each entity is held at the nearest scale the engine has, never at 1, and the drawing keeps the file's
+// scale (held likewise) as its own; the file written draws each entity at the scale the drawing holds, in
+// its own linetype, against the same $LTSCALE.
+TEST_F(DxfHeightsPatternsTest, ScalesBeyondTheEngineAreHeldAtTheNearest) {
+    struct Case {
+        const char* sample;
+        double drawing;              // the drawing's scale once opened, the written $LTSCALE
+        std::vector<double> scales;  // each line's, in the sample's order
+    } const cases[] = {
+        {"small", 0.01, {0.001, 0.01, 0.1}},   // 0.05 × 0.01 is below 0.001
+        {"large", 1000.0, {500.0, 1000.0}},    // 2000 is above 1000
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const fs::path original = TempDir() / (std::string(c.sample) + ".dxf");
+        Sample(c.sample, original);
+        ASSERT_TRUE(Open(original));
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(drawing, VZ_PROP_DRW_LTSCALE), c.drawing);
+        std::vector<std::string> ids;
+        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e)) {
+            const size_t i = ids.size();
+            ids.push_back(IdOf(e));
+            ASSERT_LT(i, c.scales.size());
+            EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_ENT_LTSCALE), c.scales[i], 1e-7 * c.scales[i]) << i;
+        }
+        ASSERT_EQ(ids.size(), c.scales.size());
+        const fs::path path = Save((std::string(c.sample) + "_out.dxf").c_str());
+        ASSERT_EQ(saved, 1);
+        const LinePatterns written = ReadLinePatterns(path);
+        EXPECT_DOUBLE_EQ(written.globalScale, c.drawing);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const auto it = written.entities.find(ids[i]);
+            ASSERT_NE(it, written.entities.end()) << ids[i];
+            EXPECT_EQ(it->second.linetype, "TIRETS");
+            EXPECT_NEAR(it->second.factor, c.scales[i], 1e-6 * c.scales[i]) << ids[i];
+        }
+    }
+}
+
 // The entities of real files drawn at linetype scales of their own (a plan's 0.25 and 0.5, an
-// architectural drawing's 0.3, the spline file's 0.01 to 0.05 in linetypes of shapes) are drawn with the
-// dashes of the original in the written file, and again after a second trip; the linetypes whose shapes
-// and texts the file cannot hold are named in the first trip's report.
+// architectural drawing's 0.3, the spline file's 0.01 to 0.05 in linetypes of shapes, axes at 100) are
+// drawn with the dashes of the original in the written file, and again after a second trip, with as many
+// linetypes; the linetypes whose shapes and texts the file cannot hold are named in the first trip's report.
+// Both readers draw the first trip's scaled entities as they drew the original's: ezdxf as many dashes
+// (the splines, written as polylines whose pattern starts again at each vertex, no fewer), LibreCAD, which
+// draws a linetype by its name, no fewer (a name it did not know would draw each one solid).
 TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfRealFilesDrawAsTheOriginal) {
     struct File {
         const char* name;
-        int trips;               // the large plan's first trip stands for the others
+        int trips;               // the large files' first trip stands for the others
         const char16_t* report;  // what the report says of linetypes, or null
+        size_t scaled;           // the model space's entities drawn at a scale of their own
+        bool curves;             // splines, written as polylines
     } const files[] = {
-        {"dxfjson_a000217.dxf", 1, nullptr},
-        {"sky_ceco_architecture.dxf", 2, nullptr},
+        {"dxfjson_a000217.dxf", 1, nullptr, 156, false},
+        {"sky_ceco_architecture.dxf", 2, nullptr, 7, false},
         {"zcad_spline_1251.dxf", 2,
-         u"2 types de ligne complexes (seuls leurs tirets sont écrits : зигзаг et горячая_вода)"},
+         u"2 types de ligne complexes (seuls leurs tirets sont écrits : зигзаг et горячая_вода)", 3, true},
+        {"zcad_unsupported_entities_1251.dxf", 1, nullptr, 21, false},
     };
     for (const File& f : files) {
         SCOPED_TRACE(f.name);
@@ -286,7 +353,7 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfRealFilesDrawAsTheOriginal) {
             ASSERT_TRUE(Open(from)) << from;
             const fs::path path = Save(("trip" + std::to_string(trip) + ".dxf").c_str());
             ASSERT_EQ(saved, 1);
-            const std::u16string report = Report();
+            const std::u16string report = ExportReport();
             // The shapes and texts are gone after the first trip: only the first names them.
             if (f.report && trip == 1)
                 EXPECT_NE(report.find(f.report), std::u16string::npos) << ToUtf8(report);
@@ -294,6 +361,9 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfRealFilesDrawAsTheOriginal) {
                 EXPECT_EQ(report.find(u"type de ligne"), std::u16string::npos) << ToUtf8(report);
             const LinePatterns written = ReadLinePatterns(path);
             EXPECT_GT(ExpectSameDashes(source, written), 0u);
+            EXPECT_EQ(written.shapes.size(), static_cast<size_t>(vzDrwCountObjects(drawing, VZ_TABLE_LINETYPE)));
+            if (trip == 1)
+                ExpectSameDashCounts(kRealFiles / f.name, path, f.scaled, f.curves);
             from = path;
         }
     }
@@ -323,7 +393,7 @@ TEST_F(DxfHeightsPatternsTest, LinetypesOfShapesAndTextsAreNamed) {
         ASSERT_NE(vzDrwAddLinetype(drawing, u"TIRETS", u"0.5,-0.25"), nullptr);
         const fs::path path = Save();
         ASSERT_EQ(saved, 1);
-        EXPECT_EQ(Report(), c.report);
+        EXPECT_EQ(ExportReport(), c.report);
         const std::vector<Row> rows = ReadWithEzdxf(path);
         const Row gaz = Find(rows, "LTYPE", 1, "GAZ");
         ASSERT_EQ(gaz.size(), 6u);
@@ -367,7 +437,7 @@ TEST_F(DxfHeightsPatternsTest, TrueColourSolidsFillInTheirColour) {
         SCOPED_TRACE(trip);
         const fs::path path = Save(("trip" + std::to_string(trip) + ".dxf").c_str());
         ASSERT_EQ(saved, 1);
-        EXPECT_EQ(Report(), u"");
+        EXPECT_EQ(ExportReport(), u"");
         files.push_back(ReadWithEzdxf(path));
         const std::vector<Row> records = RowsOf(files.back(), "ENT", "*MODEL");
         ASSERT_EQ(records.size(), ids.size());

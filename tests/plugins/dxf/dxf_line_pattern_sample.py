@@ -5,6 +5,11 @@ and true colours.
         $LTSCALE 2 and lines drawn in a dashed linetype at scales of their own (group 48): in the linetype
         itself, following a dashed layer, twice at one scale, at a scale that the drawing's makes 1, on a
         continuous layer; a linetype already named as the writer names a scaled one, with another pattern.
+    dxf_line_pattern_sample.py small OUT
+    dxf_line_pattern_sample.py large OUT
+        $LTSCALE 0.01 (small) or 2000 (large) and dashed lines at scales of their own of 0.05, 1 and 10 (small)
+        or 0.25 and 1 (large): the products of some lie beyond what a drawing of the engine holds (0.001 to
+        1000).
     dxf_line_pattern_sample.py truecolor OUT
         SOLID and TRACE records of a true colour (group 420) on a layer of another colour, and a SOLID of a
         palette colour, in that order."""
@@ -34,6 +39,14 @@ def linetypes(doc):
         msp.add_line((0, 2 * i), (40, 2 * i), dxfattribs={'linetype': linetype, 'layer': layer, 'ltscale': scale})
 
 
+def bounds(doc, global_scale, scales):
+    doc.header['$LTSCALE'] = global_scale
+    doc.linetypes.add('TIRETS', pattern=[1.5, 1.0, -0.5], description='Tirets')
+    msp = doc.modelspace()
+    for i, scale in enumerate(scales):
+        msp.add_line((0, 2 * i), (40, 2 * i), dxfattribs={'linetype': 'TIRETS', 'ltscale': scale})
+
+
 def truecolor(doc):
     doc.layers.add('BLEU', color=5)
     msp = doc.modelspace()
@@ -46,7 +59,12 @@ def truecolor(doc):
 def main():
     mode, out = sys.argv[1:3]
     doc = ezdxf.new('R2004')
-    {'linetypes': linetypes, 'truecolor': truecolor}[mode](doc)
+    {
+        'linetypes': linetypes,
+        'small': lambda d: bounds(d, 0.01, [0.05, 1.0, 10.0]),
+        'large': lambda d: bounds(d, 2000.0, [0.25, 1.0]),
+        'truecolor': truecolor,
+    }[mode](doc)
     doc.saveas(out)
 
 

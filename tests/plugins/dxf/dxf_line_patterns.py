@@ -12,6 +12,7 @@ Rows:
             drawn, '-' when drawn without dashes)
     PLINE   handle  3d (1 or 0)  heights (comma-separated)
     LTYPE   name  pattern  shapes (the number of elements that draw a shape or a text)
+    LTSCALE the drawing's scale ($LTSCALE)
 Entities following their block reference's linetype are left out: what they are drawn with is the
 reference's."""
 import sys
@@ -39,6 +40,7 @@ def dashes(linetype):
 def main():
     doc = read(sys.argv[1])
     global_scale = float(doc.header.get('$LTSCALE', 1.0))
+    print('LTSCALE', r(global_scale), sep='\t')
     patterns = {}
     for lt in doc.linetypes:
         lengths, shapes = dashes(lt)

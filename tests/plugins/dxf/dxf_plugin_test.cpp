@@ -12,6 +12,7 @@
 
 #include "dxf_fixture.h"
 #include "support/killed_save.h"
+#include "test_paths.h"
 
 namespace dxf_plugin_test {
 
@@ -552,6 +553,38 @@ TEST_F(DxfPluginTest, TheReportLeavesOutWhatTheHostProtects) {
         ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 0), 1);
     EXPECT_EQ(report(5), u"Non écrit dans le fichier DXF : 1 ligne de construction, 1 remplissage (seul son "
                          u"contour est écrit).");
+}
+
+// A release 10 file holds the model space alone: the sheets of a paper space read from another file are
+// named in the report with the entities on them (a sheet without any is nothing lost), the first three by
+// name, so that the host reads the whole report in its 256 units.
+TEST_F(DxfPluginTest, TheReportNamesTheLayoutsItCannotWrite) {
+    const fs::path real = fs::path(kVzTestSourceDir) / ".." / "shared" / "data" / "dxf-real";
+    const struct {
+        const char* file;
+        const char16_t* told;
+    } files[] = {
+        {"dxfjson_a000217.dxf", u"2 présentations de l'espace papier (2093 entités : *Paper_Space et *Paper_Space118)"},
+        {"sky_model_paper_space.dxf", u"1 présentation de l'espace papier (1 entité : *Paper_Space)"},
+        // A second sheet holds viewports alone, which the import passes over.
+        {"qcad_flange.dxf", u"1 présentation de l'espace papier (2 entités : *Paper_Space1)"},
+        {"dxfparser_cw750_details.dxf", u"4 présentations de l'espace papier (22 entités : *Paper_Space, "
+                                        u"*Paper_Space28, *Paper_Space38 et 1 autre)"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        ASSERT_EQ(vzDrwLoad(drawing, U16(real / f.file).c_str(), nullptr), 1);
+        Save();
+        ASSERT_EQ(saved, 1);
+        const std::u16string report = ExportReport();
+        EXPECT_NE(report.find(f.told), std::u16string::npos) << ToUtf8(report.c_str());
+        EXPECT_EQ(report.back(), u'.');
+    }
+    // A drawing without a paper space tells none.
+    ASSERT_EQ(vzDrwNew(drawing, nullptr, nullptr), 1);
+    ASSERT_NE(vzBlockAddLine(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 1, 1), nullptr);
+    Save();
+    EXPECT_EQ(ExportReport(), u"");
 }
 
 }  // namespace dxf_plugin_test

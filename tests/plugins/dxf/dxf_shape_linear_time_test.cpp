@@ -1,6 +1,6 @@
 // The import of one large shape takes a time that grows with the shape, not with its square: a hatch of many
 // boundary loops in the island styles that leave inner loops out, nested deep (apart or at a shared corner),
-// side by side, inside an outline of many points, crossing each other, about a shared corner (alone, inside
+// side by side, inside an outline of many points, about a shared corner (alone, inside
 // one or two outlines, or about a point of the outline's side, as triangles or spokes), a hatch of more loops
 // or points than one engine hatch holds, and a long bulged polyline in a tilted plane. Files of four times the
 // size take well under ten times the processor time, by the best of a few loads made side by side (a cost of
@@ -37,14 +37,19 @@ protected:
     }
     // The loops the hatches of the model space hold together: those a layout keeps, exactly where they are
     // one or two, at least that many where more (past what one hatch holds, they are cut where they must be).
-    void ExpectHeldLoops(int loops) {
-        int held = 0;
-        for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch))
+    // Wedges and spokes meeting at a point may come in joined there, past what one hatch holds: then each keeps
+    // its three or four points.
+    void ExpectHeldLoops(int loops, bool meetAtAPoint) {
+        int held = 0, points = 0;
+        for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch)) {
             held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
+            points += vzPropGetInt(hatch, VZ_PROP_HATCH_NPOINTS);
+        }
         if (loops <= 2)
             EXPECT_EQ(held, loops);
         else
-            EXPECT_GE(held, loops);
+            EXPECT_TRUE(held >= loops || (meetAtAPoint && points >= 3 * (loops - 1))) << held << " loops, " << points
+                                                                                       << " points";
     }
 };
 
@@ -53,8 +58,11 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
     using dxf_shape_files::IslandLayout;
     constexpr int kSmall = 2000;
     constexpr int kLarge = 4 * kSmall;
+    // Strips crossing one another are left out: their fill has as many cells as pairs of strips, and past what
+    // one hatch holds they come in as tiles of the plane in a time in line with those cells
+    // (CrossingStripsLoadInTimeInLineWithTheirCells).
     for (IslandLayout layout : {IslandLayout::Nested, IslandLayout::SideBySide, IslandLayout::LongOutline,
-                                IslandLayout::CornerSquares, IslandLayout::CrossingStrips, IslandLayout::Fan,
+                                IslandLayout::CornerSquares, IslandLayout::Fan,
                                 IslandLayout::FanInOutline, IslandLayout::FanOnOutline, IslandLayout::FanInTwoSquares,
                                 IslandLayout::SpokesInOutline}) {
         for (int style : {1, 2}) {
@@ -92,7 +100,8 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
                 loops = style == 1 ? kLarge - cells : 2;
             else if (layout == IslandLayout::LongOutline)
                 loops = style == 1 ? kLarge : 1;
-            ExpectHeldLoops(loops);
+            ExpectHeldLoops(loops, layout != IslandLayout::Nested && layout != IslandLayout::SideBySide &&
+                                       layout != IslandLayout::LongOutline && layout != IslandLayout::CornerSquares);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
         }
@@ -125,7 +134,7 @@ TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
             const std::string small = IslandHatchText(kSmall, style, c.layout, c.rounding);
             const std::string large = IslandHatchText(kLarge, style, c.layout, c.rounding);
             const cpu_time::Turns best = BestLoads(small, large);
-            ExpectHeldLoops(c.loops[style - 1]);
+            ExpectHeldLoops(c.loops[style - 1], c.layout != IslandLayout::CornerSquares);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
             MemoryTaken peak[2];
@@ -158,6 +167,8 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         {"squares", LoopLayout::Squares, 4000, 0},
         {"islands, outline last", LoopLayout::IslandsThenOutline, 4000, 1},
         {"nested squares", LoopLayout::Nested, 1000, 0},
+        // Wedges about their tips in an outline, which no line across x or y parts: joined at the tips.
+        {"wedges about their tips", LoopLayout::Fan, 4000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +181,28 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
                                       << 4 * c.count;
     }
+}
+
+// Strips crossing one another all over, of more loops than one engine hatch holds: cut into tiles of the
+// plane, in a time in line with the cells of the fill, four times as many when the strips are twice as many.
+TEST_F(DxfShapeLinearTimeTest, CrossingStripsLoadInTimeInLineWithTheirCells) {
+    using dxf_hatch_loop_files::LoopHatchText;
+    using dxf_hatch_loop_files::LoopLayout;
+    using dxf_hatch_loop_files::Loops;
+    constexpr int kSmall = 1200;
+    const cpu_time::Turns best = BestLoads(LoopHatchText(Loops(kSmall, LoopLayout::Grid), 0, true),
+                                           LoopHatchText(Loops(2 * kSmall, LoopLayout::Grid), 0, true));
+    size_t hatches = 0;
+    double area = 0.0;
+    for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e)) {
+        ++hatches;
+        area += vzPropGetFloat(e, VZ_PROP_HATCH_AREA);
+    }
+    EXPECT_GE(hatches, 4u);
+    // The larger file: kSmall strips each way, of length 2 kSmall + 2, their crossings left empty.
+    EXPECT_NEAR(area, 2.0 * kSmall * (2.0 * kSmall + 2.0) - 2.0 * kSmall * kSmall, 1e-9 * area);
+    EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " strips, " << best.large << " s for "
+                                  << 2 * kSmall;
 }
 
 // A round loop of more points than one engine hatch holds is cut into pieces that each fit, in a time in line

@@ -3,6 +3,8 @@
 // DXF files of one long spline, for the tests and benchmarks of the import's cost in the number of control
 // points.
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -10,14 +12,27 @@
 
 namespace dxf_spline_files {
 
-// The text of a release 2000 drawing holding one cubic SPLINE of `controls` control points (at least 4),
-// clamped with evenly spaced knots, like a digitised contour: x steps by 1, y wanders between 0 and 12. It has
-// controls - 3 Bezier segments. Its flags (group 70) are `flags`: planar by default.
-inline std::string LongSplineText(int64_t controls, int flags = 8) {
+// The shapes of the long splines: a digitised contour (x steps by 1, y wanders between 0 and 12), a gentle
+// wave (x steps by 1, y follows a sine of period about 630), a straight line (y = x / 2).
+enum class SplineShape { kContour, kGentle, kStraight };
+
+// The text of a release 2000 drawing holding one cubic SPLINE of `controls` control points (at least 4) of
+// that shape, clamped with evenly spaced knots. It has controls - 3 spans. Its flags (group 70) are `flags`:
+// planar by default; with the rational flag (4) the weights go 1, (1 + heaviest) / 2, heaviest, 1, ...
+inline std::string SplineText(int64_t controls, int flags, SplineShape shape, double heaviest = 2.0) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
+    // Numbers as the files of drawing programs give them: with a decimal point, "12.0" for 12.
+    auto Real = [](double v) {
+        char text[32];
+        const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+        std::string number(text, r.ptr);
+        if (number.find_first_of(".e") == std::string::npos)
+            number += ".0";
+        return number;
+    };
     std::string out;
-    out.reserve(static_cast<size_t>(controls) * 60 + 1024);
+    out.reserve(static_cast<size_t>(controls) * 80 + 1024);
     dxf_block_files::detail::Header(out, "AC1015");
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
@@ -33,15 +48,33 @@ inline std::string LongSplineText(int64_t controls, int flags = 8) {
     Group(out, 74, "0");
     const int64_t spans = controls - 3;
     for (int64_t i = 0; i < controls + 4; ++i)
-        Group(out, 40, Decimal(i < 4 ? 0 : (i > controls ? spans : i - 3)));
+        Group(out, 40, Real(static_cast<double>(i < 4 ? 0 : (i > controls ? spans : i - 3))));
     for (int64_t i = 0; i < controls; ++i) {
-        Group(out, 10, Decimal(i));
-        Group(out, 20, Decimal((i * 7) % 13));
-        Group(out, 30, "0");
+        Group(out, 10, Real(static_cast<double>(i)));
+        switch (shape) {
+        case SplineShape::kContour:
+            Group(out, 20, Real(static_cast<double>((i * 7) % 13)));
+            break;
+        case SplineShape::kGentle:
+            Group(out, 20, Real(100.0 * std::sin(static_cast<double>(i) / 100.0)));
+            break;
+        case SplineShape::kStraight:
+            Group(out, 20, Real(static_cast<double>(i) / 2.0));
+            break;
+        }
+        Group(out, 30, "0.0");
     }
+    if (flags & 4)
+        for (int64_t i = 0; i < controls; ++i)
+            Group(out, 41, Real(i % 3 == 0 ? 1.0 : (i % 3 == 1 ? (1.0 + heaviest) / 2.0 : heaviest)));
     Group(out, 0, "ENDSEC");
     Group(out, 0, "EOF");
     return out;
+}
+
+// The contour of `controls` control points (SplineText), planar by default.
+inline std::string LongSplineText(int64_t controls, int flags = 8) {
+    return SplineText(controls, flags, SplineShape::kContour);
 }
 
 }  // namespace dxf_spline_files

@@ -2,8 +2,8 @@
 // saved file read with ezdxf, an independent DXF library, and each original curve evaluated with scipy's
 // B-splines (dxf_spline_check.py). Every spline with control points arrives. A planar cubic that is not
 // rational arrives as the engine's own Bezier curve (or, straight, as a polyline; closed, as a closed
-// polyline along it) on the curve its knots define, and is saved as the curve the engine draws of it; any
-// other one arrives, and is saved, as points along the curve its knots and weights define, each with its z.
+// polyline along it) on the curve its knots define, and is saved along that curve; any other one arrives, and
+// is saved, as points along the curve its knots and weights define, each with its z.
 
 #include <array>
 #include <map>
@@ -83,16 +83,22 @@ protected:
                 EXPECT_LE(seen, 5e-3 * size) << "drawn, size " << size;
                 EXPECT_LE(deviation, 5e-3 * size) << "saved, size " << size;
                 if (type == VZ_ENT_BEZIER) {
-                    // Saved as the engine draws it, point for point, at the height of the spline's plane.
+                    // Saved from the start the engine draws to its end, at the height of the spline's plane.
                     const std::vector<std::array<double, 2>> points = DrawnPoints(e);
                     const std::vector<std::array<double, 3>>& got = vertices[handle];
-                    EXPECT_EQ(got.size(), points.size());
-                    const double z = vzPropGetFloat(e, VZ_PROP_ENT_Z);
-                    for (size_t i = 0; i < got.size() && i < points.size(); ++i) {
-                        EXPECT_NEAR(got[i][0], points[i][0], 1e-7 * (1 + size)) << "vertex " << i;
-                        EXPECT_NEAR(got[i][1], points[i][1], 1e-7 * (1 + size)) << "vertex " << i;
-                        EXPECT_EQ(got[i][2], z) << "vertex " << i;
+                    if (points.empty() || got.size() < 2) {
+                        ADD_FAILURE() << "drawn " << points.size() << ", saved " << got.size();
+                        continue;
                     }
+                    const double z = vzPropGetFloat(e, VZ_PROP_ENT_Z);
+                    EXPECT_NEAR(got.front()[0], points.front()[0], 1e-7 * (1 + size));
+                    EXPECT_NEAR(got.front()[1], points.front()[1], 1e-7 * (1 + size));
+                    if (r[10] != "1") {
+                        EXPECT_NEAR(got.back()[0], points.back()[0], 1e-7 * (1 + size));
+                        EXPECT_NEAR(got.back()[1], points.back()[1], 1e-7 * (1 + size));
+                    }
+                    for (size_t i = 0; i < got.size(); ++i)
+                        EXPECT_EQ(got[i][2], z) << "vertex " << i;
                 }
             } else {
                 // Along the curve the file defines, within a thousandth of its size, z included.

@@ -1,6 +1,6 @@
 // The import of a long spline takes a time that grows with its control points, not with their square, and so
-// does the engine's Bezier curve built as the import builds it (each vertex gets its handles without a search
-// through the vertices before it), and measured, drawn and saved whole.
+// do its export and the engine's Bezier curve built as the import builds it (each vertex gets its handles
+// without a search through the vertices before it), and measured, drawn and saved whole.
 
 #include "dxf_fixture.h"
 #include "dxf_spline_files.h"
@@ -61,6 +61,41 @@ TEST_F(DxfSplineTimeTest, LongSplineLoadsInLinearTime) {
         EXPECT_EQ(vzBlockGetNextEnt(model, spline), nullptr);
         EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " control points, " << t.large << " s for "
                                   << kLarge;
+    }
+}
+
+// A long spline is saved in a time and a size that grow with its control points: four times the control points
+// take less than eight times the processor time, by the best of a few runs side by side, and give a file at
+// most 4.5 times as large. A gentle rational spline comes in as the polyline along its curve, a planar
+// contour as the engine's Bezier curve.
+TEST_F(DxfSplineTimeTest, LongSplineSavesInLinearTimeAndSize) {
+    constexpr int kSmall = 5000;
+    constexpr int kLarge = 4 * kSmall;
+    const struct {
+        const char* name;
+        int flags;
+        dxf_spline_files::SplineShape shape;
+    } kinds[] = {{"gentle rational", 12, dxf_spline_files::SplineShape::kGentle},
+                 {"planar contour", 8, dxf_spline_files::SplineShape::kContour}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
+        WriteBytes(files[0], dxf_spline_files::SplineText(kSmall, kind.flags, kind.shape));
+        WriteBytes(files[1], dxf_spline_files::SplineText(kLarge, kind.flags, kind.shape));
+        uintmax_t sizes[2] = {0, 0};
+        auto save = [&](int which) {
+            vzDrwNew(drawing, nullptr, nullptr);
+            EXPECT_TRUE(Open(files[which]));
+            const double seconds = cpu_time::SecondsOf([&] { Save("spline_again.dxf"); });
+            EXPECT_EQ(saved, 1);
+            sizes[which] = fs::file_size(TempDir() / "spline_again.dxf");
+            return seconds;
+        };
+        const cpu_time::Turns t = cpu_time::InTurns([&] { return save(0); }, [&] { return save(1); });
+        EXPECT_LT(t.Ratio(), 8.0) << t.small << " s for " << kSmall << " control points, " << t.large << " s for "
+                                  << kLarge;
+        EXPECT_LT(static_cast<double>(sizes[1]), 4.5 * static_cast<double>(sizes[0]))
+            << sizes[0] << " bytes for " << kSmall << " control points, " << sizes[1] << " for " << kLarge;
     }
 }
 

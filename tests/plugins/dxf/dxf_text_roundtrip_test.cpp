@@ -163,4 +163,43 @@ TEST_F(DxfTextRoundTripTest, CyrillicGreekChineseAndFacesInTextsAndLayerNames) {
     EXPECT_EQ(ExpectRoundTrip(), 4);
 }
 
+// A multi-line text goes into the file as the strokes the engine draws of it, in a block of its own: the
+// paragraph of 1,025 characters of a real file keeps every character (at least one stroke each, and its
+// last lines where the drawing shows them), not only those of the engine's first 500 parts. A text longer
+// than the file's texts (499 characters) keeps its start, and the report says so.
+TEST_F(DxfTextRoundTripTest, LongTextsAreWrittenWholeOrTold) {
+    ASSERT_EQ(vzDrwLoad(drawing, U16(kRealFiles / "dxfparser_mtext.dxf").c_str(), nullptr), 1);
+    HANDLE model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+    HANDLE paragraph = nullptr;
+    for (HANDLE e = vzBlockGetFirstEnt(model); e && !paragraph; e = vzBlockGetNextEnt(model, e))
+        paragraph = Str16(e, VZ_PROP_ENT_ID) == u"26B" ? e : nullptr;
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_EQ(vzPropGetInt(paragraph, VZ_PROP_ENT_TYPE), VZ_ENT_MTEXT);
+    const std::u16string text = Str16(paragraph, VZ_PROP_MTEXT_TEXT);
+    EXPECT_GT(text.size(), 1000u);
+    size_t letters = 0;
+    for (char16_t c : text)
+        letters += c > u' ' ? 1 : 0;
+    const double bottom = vzPropGetFloat(paragraph, VZ_PROP_ENT_YMIN);
+    const double top = vzPropGetFloat(paragraph, VZ_PROP_ENT_YMAX);
+    // A text of 600 characters on one line.
+    ASSERT_NE(vzBlockAddText2(model, std::u16string(600, u'a').c_str(), 0, -20, 0, 2.5, 1, 0, 0), nullptr);
+
+    const std::vector<Row> rows = SaveAndRead("long.dxf");
+    EXPECT_EQ(ExportReport(),
+              u"Non écrit dans le fichier DXF : 1 texte de plus de 499 caractères (seul son début est écrit).");
+    const Row insert = Find(rows, "ENT", kHandle, "26B");
+    ASSERT_GT(insert.size(), static_cast<size_t>(kOwn));
+    EXPECT_EQ(insert[kType], "INSERT");
+    const Row block = Find(rows, "BLOCK", 1, insert[kOwn]);
+    ASSERT_EQ(block.size(), 5u);
+    EXPECT_GE(std::stoul(block[4]), letters);
+    const Row box = Find(rows, "BOX", 1, "26B");
+    ASSERT_EQ(box.size(), 6u);
+    // The strokes reach the text's last line and no further (a letter's descent within the text's box).
+    const double height = top - bottom;
+    EXPECT_NEAR(Num(box[3]), bottom, 0.02 * height);
+    EXPECT_NEAR(Num(box[5]), top, 0.02 * height);
+}
+
 }  // namespace dxf_text_roundtrip_test

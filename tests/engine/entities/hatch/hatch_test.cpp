@@ -64,8 +64,14 @@ TEST_F(HatchTest, StagedPointsRefuseRepeatsAndLimits) {
         EXPECT_EQ(h->AddBoundaryPoint(c.p), c.taken) << c.p.x << ", " << c.p.y;
     ASSERT_TRUE(h->AddBoundaryPoint({3, 3}));
     ASSERT_TRUE(h->EndBoundaryLoop());
-    // The point that ends the previous loop is refused as the first of the next.
+    // A loop may start where the one before ended (tiles drawn one after the other): only a repeat within the
+    // loop is refused.
+    EXPECT_TRUE(h->AddBoundaryPoint({3, 3}));
     EXPECT_FALSE(h->AddBoundaryPoint({3, 3}));
+    for (CGePoint p : {CGePoint{4, 3}, CGePoint{4, 4}})
+        ASSERT_TRUE(h->AddBoundaryPoint(p));
+    ASSERT_TRUE(h->EndBoundaryLoop());
+    EXPECT_EQ(LoopSizes(*h), (std::vector<uint32_t>{3, 3}));
 
     // The point limit.
     VzDbHatch* big = NewHatch();
@@ -120,6 +126,11 @@ TEST_F(HatchTest, AreaCentroidAndExtents) {
         {"hole running the outline's way", {kSquare10, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}}, 96.0, {0, 0}},
         {"two squares running opposite ways", {kSquare10, {{20, 0}, {20, 10}, {30, 10}, {30, 0}}}, 200.0, {0, 0}},
         {"island in the hole", {kSquare10, {{2, 2}, {8, 2}, {8, 8}, {2, 8}}, kHole2}, 100.0 - 36.0 + 4.0, {0, 0}},
+        // A hole whose every corner lies on an upright side of the outline: its side of the outline is told
+        // from a point inside it, not from its corners.
+        {"hole with its corners on the outline", {kSquare10, {{0, 2}, {10, 5}, {0, 8}}}, 70.0, {0, 0}},
+        // Loops crossing each other fill only where one of them lies (the even-odd rule of the fill).
+        {"strips crossing", {{{0, 4}, {10, 4}, {10, 6}, {0, 6}}, {{4, 0}, {6, 0}, {6, 10}, {4, 10}}}, 32.0, {0, 0}},
         {"triangle", {{{0, 0}, {4, 0}, {0, 3}}}, 6.0, {(2 * 4 + 2 * 5 + 0) / 12.0 + 2.0 * 5 / 12.0 - 5.0 / 12.0 * 2 + 0.0, 0}},
     };
     for (const Case& c : cases) {

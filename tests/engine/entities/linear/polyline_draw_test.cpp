@@ -81,6 +81,35 @@ TEST_F(PolylineTest, DrawMapsOnlyItsOwnPointsThroughTheChain) {
     EXPECT_EQ(b.points[3].y, 2);
 }
 
+// A filled polyline of about as many vertices as the view's buffer holds (64,000 points) is drawn whole as one
+// closed, filled run: one vertex fewer, exactly as many and one more, into an empty buffer and into one that
+// holds a little already.
+TEST_F(PolylineTest, APolylineOfAsManyVerticesAsTheBufferHoldsIsDrawnWhole) {
+    constexpr uint64_t kViewPoints = 64000;
+    struct Case {
+        size_t vertices;
+        bool drawnBefore;
+    };
+    for (const Case c : {Case{63'999, false}, Case{64'000, false}, Case{64'001, false}, Case{63'990, true},
+                         Case{64'000, true}}) {
+        SCOPED_TRACE(testing::Message() << c.vertices << (c.drawnBefore ? " after a segment" : ""));
+        std::vector<PlVertexSpec> zigzag(c.vertices);
+        for (size_t i = 0; i < c.vertices; ++i)
+            zigzag[i] = PlVertexSpec{double(i), double(i % 2)};
+        VzDbPolyline* pl = Pline(zigzag, kFitBulge, true);
+        pl->SetFilledFlag(true);
+        VzDrawBuffer b = Buffer(kViewPoints);
+        if (c.drawnBefore)
+            ASSERT_TRUE(b.AddSegment(CGePoint{-5, -5}, CGePoint{-6, -6}));
+        const uint64_t before = b.pointCount;
+        pl->Draw(b);
+        ASSERT_EQ(b.runCount, before == 0 ? 1u : 2u);
+        EXPECT_EQ(b.pointCount - before, c.vertices);
+        EXPECT_EQ(b.runFlags[b.runCount - 1], 15);
+        EXPECT_EQ(b.points[b.pointCount - 1].x, static_cast<double>(c.vertices - 1));
+    }
+}
+
 TEST_F(PolylineTest, ExtentsAndUnknownFitKinds) {
     VzDbPolyline* pl = Pline({{0, 0, 1.0}, {2, 0}});
     EXPECT_NEAR(pl->extents.x1, 0, 1e-12);

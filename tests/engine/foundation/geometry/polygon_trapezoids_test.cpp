@@ -1,6 +1,6 @@
 // Filled loops as trapezoids, checked against shapely: the trapezoids cover exactly the even-odd area of
 // the loops (concave outlines, islands, loops that overlap or cross themselves, degenerate and far-off
-// loops, random loops that cross everywhere) and never overlap.
+// loops, random loops that cross everywhere, coordinates near the largest a double holds) and never overlap.
 
 #include <gtest/gtest.h>
 
@@ -247,6 +247,70 @@ TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
         EXPECT_NEAR(unionArea, sums[i], tolerance);     // no two trapezoids overlap
         EXPECT_LT(difference, tolerance);               // and it is the same area
     }
+}
+
+// ---- far from the origin ----
+
+Loops ScaledLoops(const Loops& loops, int exponent) {
+    Loops out = loops;
+    for (auto& loop : out)
+        for (CGePoint& p : loop)
+            p = {std::ldexp(p.x, exponent), std::ldexp(p.y, exponent)};
+    return out;
+}
+
+// Coordinates near the largest a double holds, whose differences and products overflow: hard loops moved up
+// by a power of two give the trapezoids of the same loops where they were, moved up by it, to the last digit
+// (those are checked against shapely below); and the pieces of two triangles reaching 1e308 cover their
+// area (measured 2^-1000 as large) with finite corners inside their box.
+TEST(PolygonTrapezoids, CoordinatesNearTheLargestNumbersKeepTheirPieces) {
+    const Loops cases[] = {
+        {CrossingStar(5, 0.0, 0.0, 10.0)},  // a pentagram
+        {Box(0, 0, 10, 10), Box(4, 4, 6, 6), Box(2, 0, 6, 2)},
+        {TallComb(30)},
+        RandomLoops(7, 3, 12),
+        GridLoops(8, 3, 10),
+        {{{0, 0}, {1, 0}, {1e6, 1e6}, {0, 1}}},  // one damaged corner
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const std::vector<CGeTrapezoid> near = EvenOddTrapezoids(cases[k]);
+        ASSERT_FALSE(near.empty()) << k;
+        for (int exponent : {600, 1000}) {
+            SCOPED_TRACE(testing::Message() << "case " << k << ", 2^" << exponent);
+            const std::vector<CGeTrapezoid> far = EvenOddTrapezoids(ScaledLoops(cases[k], exponent));
+            ASSERT_EQ(far.size(), near.size());
+            for (size_t i = 0; i < far.size(); ++i) {
+                const CGeTrapezoid& a = far[i];
+                const CGeTrapezoid& b = near[i];
+                EXPECT_EQ(a.bottom, std::ldexp(b.bottom, exponent));
+                EXPECT_EQ(a.top, std::ldexp(b.top, exponent));
+                EXPECT_EQ(a.bottomLeft, std::ldexp(b.bottomLeft, exponent));
+                EXPECT_EQ(a.bottomRight, std::ldexp(b.bottomRight, exponent));
+                EXPECT_EQ(a.topLeft, std::ldexp(b.topLeft, exponent));
+                EXPECT_EQ(a.topRight, std::ldexp(b.topRight, exponent));
+            }
+        }
+    }
+
+    const Loops triangles = {{{1e308, -1e308}, {123456789.123, 1e308}, {1e-308, -1e308}},
+                             {{-1e308, 1e308}, {-123456789.123, -1e308}, {-1e-308, 1e308}}};
+    const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(triangles);
+    ASSERT_FALSE(pieces.empty());
+    double area = 0.0;
+    for (const CGeTrapezoid& t : pieces) {
+        for (double v : {t.bottom, t.top, t.bottomLeft, t.bottomRight, t.topLeft, t.topRight}) {
+            ASSERT_TRUE(std::isfinite(v));
+            EXPECT_LE(std::fabs(v), 1e308);
+        }
+        CGeTrapezoid scaled = t;
+        for (double* v : {&scaled.bottom, &scaled.top, &scaled.bottomLeft, &scaled.bottomRight, &scaled.topLeft,
+                          &scaled.topRight})
+            *v = std::ldexp(*v, -1000);
+        area += scaled.Area();
+    }
+    // Each triangle: half of a base of 1e308 times a height of 2e308.
+    const double side = std::ldexp(1e308, -1000);
+    EXPECT_NEAR(area, 2 * side * side, 1e-12 * side * side);
 }
 
 }  // namespace
