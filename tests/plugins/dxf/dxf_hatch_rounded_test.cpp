@@ -118,7 +118,7 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(cases[k].what);
         ASSERT_EQ(expected[k].size(), 3u);
-        ASSERT_EQ(filled[k].size(), 4u);
+        ASSERT_EQ(filled[k].size(), 5u);
         const double area = Num(expected[k][2]);
         areas.push_back(area);
         EXPECT_GT(area, 0.0);
