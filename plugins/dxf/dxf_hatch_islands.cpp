@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/point_rounding.h"
 
 namespace dxf_hatch_islands {
 
@@ -18,11 +19,6 @@ namespace dxf_hatch_islands {
 // the edges after them. A few suffice where the loops do not cross, and a pair of loops then costs a few
 // passes over the other loop's points, however long the first.
 constexpr size_t kSamples = 16;
-// Points of a hatch's loops that lie this close, against the size of the loops together, are one point: two
-// programs (or a program that rounds what it writes) give the corner two loops share a little apart. The
-// coordinates' own precision, against their size, is added: far from the origin they round coarser.
-constexpr double kRelativeTolerance = 1e-9;
-constexpr double kCoordinatePrecision = 1e-12;
 // Ancestors a loop is tried against, both ways, before it takes the rest from one it lies inside: where
 // loops cross, the few points tried of each may miss it on a level or two.
 constexpr int kDirect = 8;
@@ -545,51 +541,7 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
     }
 }
 
-// Each coordinate of the loops' points along one axis (x or y) replaced by the least of its run: the
-// coordinates sorted, a run takes every one within `tolerance` of its first. Coordinates that differ by
-// rounding thus become one, so that points that differ so become one point and boxes that differ so one box;
-// no coordinate moves by more than the tolerance. Coordinates of no number stay as they are.
-void SnapCoordinates(std::vector<std::vector<CGePoint>>& loops, const std::vector<size_t>& valid,
-                     double CGePoint::*axis, double tolerance) {
-    std::vector<double> values;
-    for (const size_t i : valid)
-        for (const CGePoint& p : loops[i])
-            if (!std::isnan(p.*axis))
-                values.push_back(p.*axis);
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    std::vector<double> run(values.size());
-    for (size_t k = 0; k < values.size(); ++k)
-        run[k] = k > 0 && values[k] - run[k - 1] <= tolerance ? run[k - 1] : values[k];
-    for (const size_t i : valid)
-        for (CGePoint& p : loops[i])
-            if (!std::isnan(p.*axis))
-                p.*axis = run[static_cast<size_t>(std::lower_bound(values.begin(), values.end(), p.*axis) -
-                                                  values.begin())];
-}
-
 }  // namespace dxf_hatch_islands
-
-double DxfHatchPointTolerance(const std::vector<std::vector<CGePoint>>& loops) {
-    using namespace dxf_hatch_islands;
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, magnitude = 0.0;
-    bool any = false;
-    for (const std::vector<CGePoint>& loop : loops) {
-        if (loop.size() < 3)
-            continue;
-        for (const CGePoint& p : loop) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                continue;
-            x1 = any ? std::min(x1, p.x) : p.x, x2 = any ? std::max(x2, p.x) : p.x;
-            y1 = any ? std::min(y1, p.y) : p.y, y2 = any ? std::max(y2, p.y) : p.y;
-            magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y)});
-            any = true;
-        }
-    }
-    // Halves, so that the size of loops across the whole range of numbers does not overflow.
-    const double halfSize = std::max(x2 / 2.0 - x1 / 2.0, y2 / 2.0 - y1 / 2.0);
-    return 2.0 * kRelativeTolerance * halfSize + kCoordinatePrecision * magnitude;
-}
 
 std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& given, int style) {
     using namespace dxf_hatch_islands;
@@ -605,10 +557,9 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& gi
     // The loops are tried with the points that differ by rounding made one: loops that share a corner or a
     // side then share it exactly, as in a file that rounds nothing, and their boxes nest as the loops do. A
     // point near an edge lies on it.
-    const double tolerance = DxfHatchPointTolerance(given);
+    const double tolerance = GeRoundingTolerance(given);
     std::vector<std::vector<CGePoint>> loops = given;
-    SnapCoordinates(loops, valid, &CGePoint::x, tolerance);
-    SnapCoordinates(loops, valid, &CGePoint::y, tolerance);
+    GeSnapRounding(loops, tolerance);
     std::vector<CGeLine> boxes(loops.size());
     std::vector<std::vector<CGePoint>> samples(loops.size());
     std::vector<LoopEdges> edges(loops.size());

@@ -12,14 +12,10 @@ enum DxfHatchIslandStyle : int { kDxfHatchNormal = 0, kDxfHatchOuter = 1, kDxfHa
 // hatch's island style fills: all for the normal style; for the outer style, not the loops inside an island
 // (nested in two loops or more), for the ignore style not those inside another loop. A loop that crosses
 // or lies on another, of which no side can be told, is kept; so is a loop of fewer than 3 points. Points
-// within DxfHatchPointTolerance of one another are taken as one point, and a point within
+// within GeRoundingTolerance of one another are taken as one point, and a point within
 // kDxfHatchOnEdge tolerances of an edge as lying on it: a file whose coordinates are rounded gives the loops
 // of its twin that rounds nothing.
 std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& loops, int style);
-
-// The distance within which the points of the loops (those of 3 points or more) differ only by rounding: a
-// small part of the size of the loops together, and of the size of their coordinates.
-double DxfHatchPointTolerance(const std::vector<std::vector<CGePoint>>& loops);
 
 // Points made one move by up to the tolerance along each axis, an edge's ends too: a point on an edge stays
 // within this many tolerances of it.

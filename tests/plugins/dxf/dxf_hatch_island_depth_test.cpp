@@ -19,6 +19,7 @@
 
 #include "dxf_hatch_islands.h"
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/point_rounding.h"
 
 namespace dxf_hatch_island_depth_test {
 
@@ -76,7 +77,7 @@ std::vector<bool> KeptLoops(const Loops& loops, int style) {
         return kept;
     const int deepest = style == 1 ? 2 : 1;
     // Coordinates that differ by the tolerance are one; a point a few tolerances from an edge lies on it.
-    const double tolerance = DxfHatchPointTolerance(loops);
+    const double tolerance = GeRoundingTolerance(loops);
     const double onEdge = kDxfHatchOnEdge * tolerance;
     std::vector<CGeLine> boxes(loops.size());
     for (size_t i = 0; i < loops.size(); ++i)
@@ -526,7 +527,7 @@ TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
                 BoxTakeIn(box, p);
         // As programs round: to ten decimals, to nine, and to a few tenths of the tolerance.
         const double size = std::max(box.x2 - box.x1, box.y2 - box.y1);
-        for (double by : {1e-10, 1e-9, 0.2 * DxfHatchPointTolerance(c.loops)}) {
+        for (double by : {1e-10, 1e-9, 0.2 * GeRoundingTolerance(c.loops)}) {
             ASSERT_LT(by, 0.3 * 1e-9 * size);
             const Loops rounded = Rounded(c.loops, by, 11);
             for (int style : {1, 2}) {

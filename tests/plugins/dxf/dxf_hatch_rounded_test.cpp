@@ -77,6 +77,9 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         {"a fan about a point of its outline's side, outer style", IslandLayout::FanOnOutline, 600, 1, 1e-9, false},
         {"a fan in a square in a square, outer style", IslandLayout::FanInTwoSquares, 600, 1, 1e-9, true},
         {"spokes in an outline, ignore style", IslandLayout::SpokesInOutline, 600, 2, 1e-9, true},
+        // The normal style keeps every loop; the fill is saved as the exact twin's.
+        {"300 squares nested at a shared corner, normal style", IslandLayout::CornerSquares, 300, 0, 1e-10, true},
+        {"a fan of 600 wedges in an outline, normal style", IslandLayout::FanInOutline, 600, 0, 1e-9, true},
     };
     std::string exactFiles, loopLines;
     std::vector<fs::path> saved;
