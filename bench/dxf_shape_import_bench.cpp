@@ -39,6 +39,22 @@ BENCHMARK(BM_DxfImportHatchIslands)
     ->ArgNames({"loops", "layout", "style"})
     ->Unit(benchmark::kMillisecond);
 
+// The same with every coordinate moved by up to a billionth of a thousand, as a program that rounds them writes
+// the points the loops share a little apart: squares nested at a shared corner (second argument 3), a fan in an
+// outline (6), about a point of the outline's side (7), spokes in an outline (9), in the outer (1) or ignore
+// (2) island style.
+void BM_DxfImportRoundedHatchIslands(benchmark::State& state) {
+    using dxf_shape_files::IslandLayout;
+    const IslandLayout layout = static_cast<IslandLayout>(state.range(1));
+    TimeImportOf(state,
+                 dxf_shape_files::IslandHatchText(state.range(0), static_cast<int>(state.range(2)), layout, 1e-9),
+                 "vz_dxf_rounded_islands_bench_", state.range(0));
+}
+BENCHMARK(BM_DxfImportRoundedHatchIslands)
+    ->ArgsProduct({{1000, 4000, 16000}, {3, 6, 7, 9}, {1, 2}})
+    ->ArgNames({"loops", "layout", "style"})
+    ->Unit(benchmark::kMillisecond);
+
 // A solid hatch of more loops or points than one engine hatch holds, which comes in as several: n unit squares
 // side by side (second argument 0), n islands in an outline given last, of the outer style (1), n cells of
 // three nested squares (2), one round loop of 10n points (3), or in an outline n wedges about their tips (5),

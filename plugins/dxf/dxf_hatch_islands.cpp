@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/point_rounding.h"
 
 namespace dxf_hatch_islands {
 
@@ -18,8 +19,6 @@ namespace dxf_hatch_islands {
 // the edges after them. A few suffice where the loops do not cross, and a pair of loops then costs a few
 // passes over the other loop's points, however long the first.
 constexpr size_t kSamples = 16;
-// A point this close to a loop's edge lies on it (the distance at which the reader takes two points for one).
-constexpr double kOnEdge = 1e-7;
 // Ancestors a loop is tried against, both ways, before it takes the rest from one it lies inside: where
 // loops cross, the few points tried of each may miss it on a level or two.
 constexpr int kDirect = 8;
@@ -32,6 +31,7 @@ enum class Side { kOutside, kInside, kUnknown };
 // of no height or whose edges would fill too many bands are tried edge by edge.
 struct LoopEdges {
     const std::vector<CGePoint>* loop = nullptr;
+    double onEdge = 0.0;                       // a point this close to an edge lies on it
     double low = 0.0, high = 0.0, step = 0.0;  // bands of `step` from `low`; none when `step` is 0
     std::vector<uint32_t> first;               // the band's edges from first[band] to first[band + 1]
     std::vector<uint32_t> edges;
@@ -44,9 +44,10 @@ struct LoopEdges {
 
 constexpr size_t kBandedLoop = 48;
 
-LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
+LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box, double onEdge) {
     LoopEdges out;
     out.loop = &loop;
+    out.onEdge = onEdge;
     const size_t n = loop.size();
     const double height = box.y2 - box.y1;
     if (n < kBandedLoop || !(height > 0.0) || !std::isfinite(height) || n > UINT32_MAX / 2)
@@ -58,7 +59,7 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
     auto reach = [&](size_t j) {
         const CGePoint& a = loop[j == 0 ? n - 1 : j - 1];
         const CGePoint& b = loop[j];
-        return std::pair{out.Band(std::min(a.y, b.y) - kOnEdge), out.Band(std::max(a.y, b.y) + kOnEdge)};
+        return std::pair{out.Band(std::min(a.y, b.y) - onEdge), out.Band(std::max(a.y, b.y) + onEdge)};
     };
     // How many edges reach each band, from where they start and end; then where each band's edges begin.
     std::vector<int64_t> change(n + 1, 0);
@@ -93,12 +94,13 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
 // unknown on an edge.
 Side SideOfPoint(const LoopEdges& edges, const CGePoint& p) {
     const std::vector<CGePoint>& loop = *edges.loop;
+    const double onEdge = edges.onEdge;
     bool inside = false;
     auto edge = [&](const CGePoint& a, const CGePoint& b) {
-        if (std::min(a.x, b.x) - kOnEdge <= p.x && p.x <= std::max(a.x, b.x) + kOnEdge &&
-            std::min(a.y, b.y) - kOnEdge <= p.y && p.y <= std::max(a.y, b.y) + kOnEdge) {
+        if (std::min(a.x, b.x) - onEdge <= p.x && p.x <= std::max(a.x, b.x) + onEdge &&
+            std::min(a.y, b.y) - onEdge <= p.y && p.y <= std::max(a.y, b.y) + onEdge) {
             const double dx = b.x - a.x, dy = b.y - a.y;
-            if (std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) <= kOnEdge * std::hypot(dx, dy))
+            if (std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) <= onEdge * std::hypot(dx, dy))
                 return false;
         }
         if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.x)
@@ -107,7 +109,7 @@ Side SideOfPoint(const LoopEdges& edges, const CGePoint& p) {
     };
     if (edges.step > 0.0) {
         // Beyond the loop's height (or at no number) it meets no edge.
-        if (!(p.y >= edges.low - kOnEdge && p.y <= edges.high + kOnEdge))
+        if (!(p.y >= edges.low - onEdge && p.y <= edges.high + onEdge))
             return Side::kOutside;
         const size_t band = edges.Band(p.y);
         for (uint32_t k = edges.first[band]; k < edges.first[band + 1]; ++k) {
@@ -317,13 +319,6 @@ private:
     std::vector<Key> nodes_;
 };
 
-// The distance within which a point of coordinates up to those of the box may lie on an edge, with a margin
-// for rounding.
-double EdgeMargin(const CGeLine& box) {
-    const double scale = std::max({std::fabs(box.x1), std::fabs(box.x2), std::fabs(box.y1), std::fabs(box.y2)});
-    return kOnEdge + 1e-9 * scale;
-}
-
 // Whether an edge of the loop may come within `margin` of the box: one whose box meets the box widened by the
 // margin, unless the four corners of the widened box lie on one side of its line. A loop of many points tries
 // only the edges of the bands the box reaches.
@@ -394,10 +389,11 @@ bool HoldsWithin(const CGeLine& box, const CGeLine& inner, double margin) {
 // cross, are samples of the loops that lie in it. A fan or a star of thin loops about one point inside
 // outlines, whose boxes all hold that point and many samples, thus costs each loop the few parts of the tree
 // along its edges (the shared point is one point of the tree): about a log each. Where a loop's sample box
-// is not finite, the loop is tried against every loop whose box holds one of its samples.
+// is not finite, the loop is tried against every loop whose box holds one of its samples. `margin` is the
+// distance at which a point lies on an edge, with room for the rounding of the sums that widen boxes by it.
 void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
                           const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
-                          std::vector<int>& depth, std::vector<bool>& known) {
+                          double margin, std::vector<int>& depth, std::vector<bool>& known) {
     const BoxTree tree(boxes, valid);
     std::vector<size_t> triedBy(boxes.size(), BoxForest::kNone);
     auto tryAgainst = [&](size_t i, size_t j) -> bool {
@@ -423,15 +419,14 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
         const CGeLine& s = sampleBoxes[i] = SampleBox(samples[i]);
         if (!s.IsFinite()) {
             for (const CGePoint& p : samples[i]) {
-                const double margin = EdgeMargin({p.x, p.y, p.x, p.y});
                 if (!tree.Below({p.x + margin, margin - p.x, p.y + margin, margin - p.y},
                                 [&](size_t j) { return tryAgainst(i, j); }))
                     break;
             }
             continue;
         }
-        const double m = EdgeMargin(s);
-        tree.Below({s.x1 + m, m - s.x2, s.y1 + m, m - s.y2}, [&](size_t j) { return tryAgainst(i, j); });
+        tree.Below({s.x1 + margin, margin - s.x2, s.y1 + margin, margin - s.y2},
+                   [&](size_t j) { return tryAgainst(i, j); });
         if (known[i] && depth[i] >= deepest)
             for (const CGePoint& p : samples[i])
                 owned.push_back({p, i});
@@ -459,13 +454,12 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     std::vector<std::pair<size_t, size_t>> across;  // (loop, loop holding one of its samples strictly inside)
     for (const size_t j : valid) {
         const CGeLine& box = boxes[j];
-        const double m = EdgeMargin(box);
         using Look = BoxTree::Look;
         pointTree.Search(
             [&](const CGeLine& part, size_t point) {
                 if (!BoxesMeet(part, box))
                     return Look::kNone;
-                if (EdgeNear(edges[j], part, m))
+                if (EdgeNear(edges[j], part, margin))
                     return Look::kEach;
                 return SideOfPoint(edges[j], points[point].Start()) == Side::kInside ? Look::kAll : Look::kNone;
             },
@@ -480,7 +474,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     std::sort(across.begin(), across.end());
     across.erase(std::unique(across.begin(), across.end()), across.end());
     for (const auto& [i, j] : across)
-        if (known[i] && !HoldsWithin(boxes[j], sampleBoxes[i], EdgeMargin(sampleBoxes[i])))
+        if (known[i] && !HoldsWithin(boxes[j], sampleBoxes[i], margin))
             tryAgainst(i, j);
 }
 
@@ -549,25 +543,31 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
 
 }  // namespace dxf_hatch_islands
 
-std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& loops, int style) {
+std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& given, int style) {
     using namespace dxf_hatch_islands;
-    std::vector<bool> kept(loops.size(), true);
+    std::vector<bool> kept(given.size(), true);
     if (style != kDxfHatchOuter && style != kDxfHatchIgnore)
         return kept;
     // Loops nested this deep or deeper are left out.
     const int deepest = style == kDxfHatchOuter ? 2 : 1;
+    std::vector<size_t> valid;
+    for (size_t i = 0; i < given.size(); ++i)
+        if (given[i].size() >= 3)
+            valid.push_back(i);
+    // The loops are tried with the points that differ by rounding made one: loops that share a corner or a
+    // side then share it exactly, as in a file that rounds nothing, and their boxes nest as the loops do. A
+    // point near an edge lies on it.
+    const double tolerance = GeRoundingTolerance(given);
+    std::vector<std::vector<CGePoint>> loops = given;
+    GeSnapRounding(loops, tolerance);
     std::vector<CGeLine> boxes(loops.size());
     std::vector<std::vector<CGePoint>> samples(loops.size());
     std::vector<LoopEdges> edges(loops.size());
-    std::vector<size_t> valid;
     bool finite = true;
-    for (size_t i = 0; i < loops.size(); ++i) {
-        if (loops[i].size() < 3)
-            continue;
+    for (const size_t i : valid) {
         PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
         samples[i] = SamplePoints(loops[i]);
-        edges[i] = BandedEdges(loops[i], boxes[i]);
-        valid.push_back(i);
+        edges[i] = BandedEdges(loops[i], boxes[i], kDxfHatchOnEdge * tolerance);
         const CGeLine& b = boxes[i];
         finite = finite && std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y1) && std::isfinite(b.y2);
     }
@@ -577,7 +577,8 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& lo
     if (finite && NestedBoxes(boxes, valid, forest))
         DepthsInForest(edges, samples, boxes, forest, depth, known);
     else
-        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, depth, known);
+        // Boxes that hold a loop's samples within the edge distance, with room for the rounding of the sums.
+        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, (kDxfHatchOnEdge + 1.0) * tolerance, depth, known);
     for (const size_t i : valid)
         kept[i] = !known[i] || depth[i] < deepest;
     return kept;

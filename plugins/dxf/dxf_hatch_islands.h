@@ -11,5 +11,12 @@ enum DxfHatchIslandStyle : int { kDxfHatchNormal = 0, kDxfHatchOuter = 1, kDxfHa
 // Which boundary loops of a hatch the engine's hatch takes, so that its even-odd filling covers what the
 // hatch's island style fills: all for the normal style; for the outer style, not the loops inside an island
 // (nested in two loops or more), for the ignore style not those inside another loop. A loop that crosses
-// or lies on another, of which no side can be told, is kept; so is a loop of fewer than 3 points.
+// or lies on another, of which no side can be told, is kept; so is a loop of fewer than 3 points. Points
+// within GeRoundingTolerance of one another are taken as one point, and a point within
+// kDxfHatchOnEdge tolerances of an edge as lying on it: a file whose coordinates are rounded gives the loops
+// of its twin that rounds nothing.
 std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& loops, int style);
+
+// Points made one move by up to the tolerance along each axis, an edge's ends too: a point on an edge stays
+// within this many tolerances of it.
+inline constexpr double kDxfHatchOnEdge = 3.0;

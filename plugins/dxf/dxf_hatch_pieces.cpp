@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/point_rounding.h"
 
 namespace dxf_hatch_pieces {
 
@@ -311,7 +312,9 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
 // first, and where it meets a vertex another loop shares, round that one from there and back to it before it
 // goes on. The joined loop has the sides of the loops it joins, no more and no less, so that its even-odd fill
 // is theirs: a fan of wedges meeting at its tip, which no line but one through the tip parts, becomes one loop.
+// Points that differ by rounding are one point here: the tips of a fan a rounding file wrote are joined too.
 Group JoinAtSharedVertices(Group g) {
+    GeSnapRounding(g, GeRoundingTolerance(g));
     struct Key {
         double x, y;
         bool operator==(const Key&) const = default;

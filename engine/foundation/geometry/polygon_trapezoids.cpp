@@ -14,6 +14,8 @@
 #include <set>
 #include <unordered_set>
 
+#include "foundation/geometry/point_rounding.h"
+
 namespace {
 
 // A side of a loop, from its lower end (x0, y0) to its upper end (x1, y1).
@@ -324,8 +326,12 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
     // down to where they do not.
     const int exponent = largest > 0.0 ? std::ilogb(largest) : 0;
     const int down = std::max(0, exponent - kLargestWorkingExponent);
+    // Points that differ by rounding are one point: sides that a rounded file gives a hair apart, which would
+    // cross each other over and over along their length, lie on each other as in the exact file.
+    std::vector<std::vector<CGePoint>> snapped(loops.begin(), loops.end());
+    GeSnapRounding(snapped, GeRoundingTolerance(snapped));
     std::vector<Side> sides;
-    for (const std::vector<CGePoint>& loop : loops) {
+    for (const std::vector<CGePoint>& loop : snapped) {
         if (loop.size() < 3)
             continue;
         for (size_t i = 0; i < loop.size(); ++i) {

@@ -38,15 +38,18 @@ from dxf_read_any import read
 SCALE = 1.0
 
 
-def odd_inside(loops, x, y):
-    odd = False
+def holding(loops, x, y):
+    """How many of the loops hold the point."""
+    count = 0
     for loop in loops:
+        odd = False
         n = len(loop)
         for i in range(n):
             (x0, y0), (x1, y1) = loop[i], loop[(i + 1) % n]
             if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
                 odd = not odd
-    return odd
+        count += odd
+    return count
 
 
 def boxes_around(loops):
@@ -85,12 +88,21 @@ def even_odd(loops):
         simple = Polygon(loops[0])
         if simple.is_valid:
             return simple
+    return faces_filled(loops, lambda count: count % 2 == 1)
+
+
+def faces_filled(loops, filled):
+    """The region of the loops' sides noded into faces, a face kept when `filled` takes the count of loops
+    that hold a point of it."""
+    loops = [loop for loop in loops if len(loop) >= 3]
+    if not loops:
+        return Polygon()
     lines = unary_union([LineString(list(loop) + [loop[0]]) for loop in loops])
     around = boxes_around(loops)
     faces = []
     for face in polygonize(lines):
         p = face.representative_point()
-        if odd_inside(around(p.x, p.y), p.x, p.y):
+        if filled(holding(around(p.x, p.y), p.x, p.y)):
             faces.append(face)
     return unary_union(faces) if faces else Polygon()
 
@@ -131,14 +143,19 @@ def fill_of(entity):
             corners = corners[:3]
         return even_odd([corners])
     if kind == 'HATCH' and entity.dxf.solid_fill:
-        loops = []
-        for p in ezpath.from_hatch(entity):
-            points = [(q.x * SCALE, q.y * SCALE) for q in p.flattening(0.001)]
-            if len(points) > 1 and points[0] == points[-1]:
-                points.pop()
-            loops.append(points)
-        return even_odd(loops)
+        return even_odd(hatch_loops(entity))
     return None
+
+
+def hatch_loops(hatch):
+    """The boundary paths of a hatch as loops of points, curves flattened, the closing point left out."""
+    loops = []
+    for p in ezpath.from_hatch(hatch):
+        points = [(q.x * SCALE, q.y * SCALE) for q in p.flattening(0.001)]
+        if len(points) > 1 and points[0] == points[-1]:
+            points.pop()
+        loops.append(points)
+    return loops
 
 
 def fills(entity, depth=0):

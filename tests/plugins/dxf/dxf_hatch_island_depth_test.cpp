@@ -2,7 +2,8 @@
 // reference that tries every loop against every other (the way the import did it before it found the loops'
 // nesting through their boxes): both must give the same answer on loops that nest deep, stand side by side,
 // are concave with boxes that nest where the loops do not, touch (nested deep at shared sides and corners,
-// or about a shared corner), lie in fans and stars of thin loops in outlines, cross, repeat or are degenerate.
+// or about a shared corner), lie in fans and stars of thin loops in outlines, cross, repeat or are degenerate;
+// and the same loops with their coordinates rounded must keep what the exact ones keep.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 
 #include "dxf_hatch_islands.h"
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/point_rounding.h"
 
 namespace dxf_hatch_island_depth_test {
 
@@ -27,10 +30,9 @@ using Loops = std::vector<Loop>;
 namespace reference {
 
 constexpr size_t kSamples = 16;
-constexpr double kOnEdge = 1e-7;
 enum class Side { kOutside, kInside, kUnknown };
 
-Side SideOfPoint(const Loop& loop, const CGePoint& p) {
+Side SideOfPoint(const Loop& loop, const CGePoint& p, double kOnEdge) {
     bool inside = false;
     const CGePoint* a = &loop.back();
     for (const CGePoint& b : loop) {
@@ -47,7 +49,7 @@ Side SideOfPoint(const Loop& loop, const CGePoint& p) {
     return inside ? Side::kInside : Side::kOutside;
 }
 
-Side SideOf(const Loop& inner, const Loop& outer) {
+Side SideOf(const Loop& inner, const Loop& outer, double onEdge) {
     const size_t n = inner.size();
     const size_t step = std::max<size_t>(1, n / kSamples);
     bool in = false, out = false;
@@ -55,7 +57,7 @@ Side SideOf(const Loop& inner, const Loop& outer) {
         const CGePoint& a = inner[i];
         const CGePoint& b = inner[(i + 1) % n];
         for (const CGePoint& p : {a, CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}}) {
-            const Side where = SideOfPoint(outer, p);
+            const Side where = SideOfPoint(outer, p, onEdge);
             in = in || where == Side::kInside;
             out = out || where == Side::kOutside;
         }
@@ -67,11 +69,16 @@ Side SideOf(const Loop& inner, const Loop& outer) {
     return out ? Side::kOutside : Side::kUnknown;
 }
 
+CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x2 + by, b.y2 + by}; }
+
 std::vector<bool> KeptLoops(const Loops& loops, int style) {
     std::vector<bool> kept(loops.size(), true);
     if (style != 1 && style != 2)
         return kept;
     const int deepest = style == 1 ? 2 : 1;
+    // Coordinates that differ by the tolerance are one; a point a few tolerances from an edge lies on it.
+    const double tolerance = GeRoundingTolerance(loops);
+    const double onEdge = kDxfHatchOnEdge * tolerance;
     std::vector<CGeLine> boxes(loops.size());
     for (size_t i = 0; i < loops.size(); ++i)
         if (loops[i].size() >= 3)
@@ -82,10 +89,10 @@ std::vector<bool> KeptLoops(const Loops& loops, int style) {
         int depth = 0;
         bool known = true;
         for (size_t j = 0; j < loops.size() && known; ++j) {
-            if (j == i || loops[j].size() < 3 || !BoxesMeet(boxes[j], boxes[i]))
+            if (j == i || loops[j].size() < 3 || !BoxesMeet(Widened(boxes[j], tolerance), boxes[i]))
                 continue;
-            const Side side = SideOf(loops[i], loops[j]);
-            if (side == Side::kInside && BoxInside(boxes[i], boxes[j]))
+            const Side side = SideOf(loops[i], loops[j], onEdge);
+            if (side == Side::kInside && BoxInside(boxes[i], Widened(boxes[j], tolerance)))
                 ++depth;
             else if (side != Side::kOutside)
                 known = false;
@@ -302,6 +309,43 @@ Loops Wedges(int count, bool spokes, int wide, Loops around) {
     return loops;
 }
 
+// Tiles side by side sharing their sides, in an outline they touch: some hold an island on one of their
+// corners, of which some hold an island of their own on the same corner, and some a loop across their
+// shared side.
+Loops TouchingTiles(unsigned seed, int side) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    Loops loops = {Rect(0, 0, 10.0 * side, 10.0 * side)};
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const double x = 10.0 * i, y = 10.0 * j;
+            loops.push_back(Rect(x, y, x + 10, y + 10));
+            const double roll = unit(random);
+            if (roll < 0.4) {
+                loops.push_back(Rect(x, y, x + 6, y + 6));
+                if (roll < 0.2)
+                    loops.push_back(Rect(x, y, x + 3, y + 3));
+            } else if (roll < 0.5 && i + 1 < side) {
+                loops.push_back(Rect(x + 8, y + 4, x + 12, y + 6));
+            }
+        }
+    std::shuffle(loops.begin(), loops.end(), random);
+    return loops;
+}
+
+// The loops with every coordinate moved by up to `by` either way, as a program that rounds what it writes
+// gives the points that loops share a little apart.
+Loops Rounded(Loops loops, double by, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> move(-by, by);
+    for (Loop& loop : loops)
+        for (CGePoint& p : loop) {
+            p.x += move(random);
+            p.y += move(random);
+        }
+    return loops;
+}
+
 struct NestCase {
     std::string what;
     Loops loops;
@@ -425,6 +469,8 @@ std::vector<NestCase> HardCases() {
         cases.push_back({"random tree " + std::to_string(seed), RandomForest(seed)});
     for (unsigned seed = 1; seed <= 40; ++seed)
         cases.push_back({"random touching nest " + std::to_string(seed), RandomTouchingNest(seed)});
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        cases.push_back({"touching tiles " + std::to_string(seed), TouchingTiles(seed, 12)});
     return cases;
 }
 
@@ -459,6 +505,49 @@ TEST(DxfHatchIslandDepth, ADeepChainKeepsItsOutermostLoops) {
         for (size_t i = 0; i < kept.size(); ++i)
             EXPECT_EQ(kept[i], static_cast<int>(i) < (style == 1 ? 2 : 1)) << "style " << style << ", loop " << i;
     }
+}
+
+}  // namespace dxf_hatch_island_depth_test
+
+namespace dxf_hatch_island_depth_test {
+
+// The same loops, their coordinates rounded: the loops kept are those of the same loops drawn exactly, where
+// they share corners and sides (squares nested at a shared corner, fans and stars about a shared point, tiles
+// side by side with islands on their corners, nests touching at sides and corners) as anywhere else, but for
+// a flat loop, which rounding makes a sliver of some area.
+TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
+    size_t left = 0, total = 0;
+    for (const NestCase& c : HardCases()) {
+        // But for loops of no area, which rounding turns into slivers.
+        if (c.what.rfind("repeated, degenerate", 0) == 0)
+            continue;
+        CGeLine box = {0, 0, 0, 0};
+        for (const Loop& loop : c.loops)
+            for (const CGePoint& p : loop)
+                BoxTakeIn(box, p);
+        // As programs round: to ten decimals, to nine, and to a few tenths of the tolerance.
+        const double size = std::max(box.x2 - box.x1, box.y2 - box.y1);
+        for (double by : {1e-10, 1e-9, 0.2 * GeRoundingTolerance(c.loops)}) {
+            ASSERT_LT(by, 0.3 * 1e-9 * size);
+            const Loops rounded = Rounded(c.loops, by, 11);
+            for (int style : {1, 2}) {
+                char moved[32];
+                std::snprintf(moved, sizeof moved, "%.1e", by);
+                SCOPED_TRACE(c.what + ", moved by " + moved + ", style " + std::to_string(style));
+                const std::vector<bool> expected = reference::KeptLoops(c.loops, style);
+                const std::vector<bool> kept = DxfHatchKeptLoops(rounded, style);
+                ASSERT_EQ(kept.size(), expected.size());
+                size_t wrong = 0;
+                for (size_t i = 0; i < kept.size(); ++i)
+                    wrong += kept[i] != expected[i] ? 1 : 0;
+                EXPECT_EQ(wrong, 0u) << "of " << kept.size() << " loops";
+                left += static_cast<size_t>(std::count(expected.begin(), expected.end(), false));
+                total += kept.size();
+            }
+        }
+    }
+    EXPECT_GT(left, total / 5);
+    EXPECT_LT(left, total * 4 / 5);
 }
 
 }  // namespace dxf_hatch_island_depth_test

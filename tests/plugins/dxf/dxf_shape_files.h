@@ -77,17 +77,34 @@ enum class IslandLayout {
 };
 
 // The text of a drawing of one solid hatch of island style `style` (0 normal, 1 outer, 2 ignore) with `count`
-// boundary loops laid out as `layout` says.
-inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout) {
+// boundary loops laid out as `layout` says; with `rounding`, every coordinate moved by up to that much either
+// way (the same each time for the same count and layout), as a program that rounds them writes the points the
+// loops share a little apart.
+inline std::string IslandHatchText(int64_t count, int style, IslandLayout layout, double rounding = 0.0) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
     using detail::Real;
     std::string out;
     out.reserve(static_cast<size_t>(count) * 700 + 1024);
+    // With its release and subclass markers, as ezdxf reads a file of that release.
+    dxf_block_files::detail::Header(out, "AC1015");
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
-    detail::HatchStart(out, "SOLID", true, false, count);
-    auto loop = [&](const double* xy, int points) { detail::PolylinePath(out, xy, points); };
+    detail::HatchStart(out, "SOLID", true, true, count);
+    std::vector<double> moved;
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto loop = [&](const double* xy, int points) {
+        if (rounding == 0.0) {
+            detail::PolylinePath(out, xy, points);
+            return;
+        }
+        moved.assign(xy, xy + 2 * points);
+        for (double& v : moved) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            v += rounding * (static_cast<double>(state >> 11) * 0x1p-52 - 1.0);
+        }
+        detail::PolylinePath(out, moved.data(), points);
+    };
     std::vector<double> xy;
     auto polygon = [&](double cx, double cy, double r, int64_t sides = 16) {
         xy.resize(2 * static_cast<size_t>(sides));

@@ -15,6 +15,7 @@
 #include "dxf_hatch_pieces.h"
 #include "dxf_shape_files.h"
 #include "support/cpu_time.h"
+#include "support/process_memory.h"
 
 namespace dxf_shape_linear_time_test {
 
@@ -33,6 +34,22 @@ protected:
             return cpu_time::SecondsOf([&] { EXPECT_TRUE(Open(file)); });
         };
         return cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
+    }
+    // The loops the hatches of the model space hold together: those a layout keeps, exactly where they are
+    // one or two, at least that many where more (past what one hatch holds, they are cut where they must be).
+    // Wedges and spokes meeting at a point may come in joined there, past what one hatch holds: then each keeps
+    // its three or four points.
+    void ExpectHeldLoops(int loops, bool meetAtAPoint) {
+        int held = 0, points = 0;
+        for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch)) {
+            held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
+            points += vzPropGetInt(hatch, VZ_PROP_HATCH_NPOINTS);
+        }
+        if (loops <= 2)
+            EXPECT_EQ(held, loops);
+        else
+            EXPECT_TRUE(held >= loops || (meetAtAPoint && points >= 3 * (loops - 1))) << held << " loops, " << points
+                                                                                       << " points";
     }
 };
 
@@ -83,22 +100,54 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
                 loops = style == 1 ? kLarge - cells : 2;
             else if (layout == IslandLayout::LongOutline)
                 loops = style == 1 ? kLarge : 1;
-            // Wedges and spokes meeting at a point come in joined there, past what one hatch holds: each keeps
-            // its three or four points.
-            int held = 0, points = 0;
-            for (HANDLE hatch = vzBlockGetFirstEnt(model); hatch; hatch = vzBlockGetNextEnt(model, hatch)) {
-                held += vzPropGetInt(hatch, VZ_PROP_HATCH_NLOOPS);
-                points += vzPropGetInt(hatch, VZ_PROP_HATCH_NPOINTS);
-            }
-            if (loops <= 2)
-                EXPECT_EQ(held, loops);
-            else if (layout == IslandLayout::Nested || layout == IslandLayout::SideBySide ||
-                     layout == IslandLayout::LongOutline || layout == IslandLayout::CornerSquares)
-                EXPECT_GE(held, loops);
-            else
-                EXPECT_GE(points, 3 * (loops - 1));
+            ExpectHeldLoops(loops, layout != IslandLayout::Nested && layout != IslandLayout::SideBySide &&
+                                       layout != IslandLayout::LongOutline && layout != IslandLayout::CornerSquares);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
+        }
+    }
+}
+
+// The same with the points the loops share given a little apart, as a program that rounds its coordinates
+// writes them (squares nested at a corner rounded to ten decimals, fans whose tips differ by a billionth of a
+// thousand): those points are one, and the loops cost what their exact twins cost, in time and in memory (the
+// peak of the larger load well under ten times the smaller's: every loop against every other takes sixteen).
+TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
+    using dxf_shape_files::IslandHatchText;
+    using dxf_shape_files::IslandLayout;
+    constexpr int kSmall = 2000;
+    constexpr int kLarge = 4 * kSmall;
+    const struct {
+        const char* what;
+        IslandLayout layout;
+        double rounding;
+        int loops[2];  // held in the outer and the ignore style
+    } cases[] = {
+        {"nested at a shared corner", IslandLayout::CornerSquares, 1e-10, {2, 1}},
+        {"in a fan in an outline", IslandLayout::FanInOutline, 1e-9, {kLarge, 1}},
+        {"in a fan about a point of the outline", IslandLayout::FanOnOutline, 1e-9, {kLarge, kLarge / 2 - 2}},
+        {"spokes in an outline", IslandLayout::SpokesInOutline, 1e-9, {kLarge, 1}},
+    };
+    for (const auto& c : cases) {
+        for (int style : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", style " + std::to_string(style));
+            const std::string small = IslandHatchText(kSmall, style, c.layout, c.rounding);
+            const std::string large = IslandHatchText(kLarge, style, c.layout, c.rounding);
+            const cpu_time::Turns best = BestLoads(small, large);
+            ExpectHeldLoops(c.loops[style - 1], c.layout != IslandLayout::CornerSquares);
+            EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
+                                          << kLarge;
+            MemoryTaken peak[2];
+            for (int k = 0; k < 2; ++k) {
+                const fs::path file = TempDir() / "rounded.dxf";
+                WriteBytes(file, k == 0 ? small : large);
+                vzDrwNew(drawing, nullptr, nullptr);
+                peak[k] = MeasureMemory([&] { EXPECT_TRUE(Open(file)); });
+            }
+            if (peak[0].peak > 0 && peak[1].peak > 0)
+                EXPECT_LT(peak[1].peak, 10 * std::max<int64_t>(peak[0].peak, 1 << 20))
+                    << peak[0].peak << " bytes at the peak for " << kSmall << " loops, " << peak[1].peak << " for "
+                    << kLarge;
         }
     }
 }
