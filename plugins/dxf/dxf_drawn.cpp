@@ -38,14 +38,14 @@ std::vector<DxfChain> DrawnChains(const VzEngineCalls& engine, void* entity) {
     return chains;
 }
 
-DxfHatchDrawing HatchDrawing(std::vector<DxfChain> chains) {
+DxfHatchDrawing HatchDrawing(std::vector<DxfChain> chains, bool solid) {
     // A hatch drawn with its lines gives its boundary loops, then one chain of one or two points per
     // segment; a hatch drawn filled gives its loops alone.
     DxfHatchDrawing drawing;
     std::vector<DxfChain> loops;
     for (DxfChain& chain : chains)
         (chain.points.size() <= 2 ? drawing.lines : loops).push_back(std::move(chain));
-    if (drawing.lines.size() >= 3)
+    if (!solid && drawing.lines.size() >= 3)
         return drawing;
     drawing.lines.clear();
     for (DxfChain& loop : loops)

@@ -32,9 +32,11 @@ private:
 std::vector<DxfChain> DrawnChains(const VzEngineCalls& engine, void* entity);
 
 // What a hatch draws: its lines and dots when it is drawn with them (a pattern of at least 3 segments),
-// else the loops of its filled boundary.
+// else the loops of its filled boundary. A hatch marked `solid` draws its loops alone: chains of fewer than
+// 3 points are then loops that enclose nothing (a hatch's loops cut where the engine's limits part it), not
+// lines of a pattern.
 struct DxfHatchDrawing {
     std::vector<DxfChain> lines;                  // two-point chains and one-point dots
     std::vector<std::vector<CGePoint>> fill;      // the boundary loops, filled by the even-odd rule
 };
-DxfHatchDrawing HatchDrawing(std::vector<DxfChain> chains);
+DxfHatchDrawing HatchDrawing(std::vector<DxfChain> chains, bool solid);

@@ -460,7 +460,7 @@ private:
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
         const Way way = WayOfEntity(e, type);
         if (way == Way::Hatch) {
-            const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e));
+            const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e), Bool(e, VZ_PROP_HATCH_SOLID));
             if (!hatch.lines.empty()) {
                 drawnBlocks_[e] = OpenAnonymousBlock("*X");
                 for (const DxfChain& line : hatch.lines)

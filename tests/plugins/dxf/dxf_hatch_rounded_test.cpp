@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf_fill_measure.h"
@@ -46,6 +47,20 @@ protected:
         }
         return out;
     }
+    // The area of the SOLIDs of the file's blocks (a SOLID's corners go round as 1, 2, 4, 3).
+    static double SolidsArea(const std::vector<Row>& rows) {
+        double area = 0.0;
+        for (const Row& r : RowsOf(rows, "ENT"))
+            if (r.size() >= 19 && r[2] == "SOLID") {
+                const double x[4] = {Num(r[7]), Num(r[10]), Num(r[16]), Num(r[13])};
+                const double y[4] = {Num(r[8]), Num(r[11]), Num(r[17]), Num(r[14])};
+                double twice = 0.0;
+                for (int i = 0; i < 4; ++i)
+                    twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
+                area += std::fabs(twice) / 2.0;
+            }
+        return area;
+    }
     // The loops as lines of dxf_hatch_pieces_area.py: the case, the hatch, then the points.
     static std::string LoopLines(int item, const std::vector<HeldLoop>& loops) {
         std::string out;
@@ -66,7 +81,8 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         int count;
         int style;
         double rounding;
-        bool saved;  // the saved drawing measured too
+        bool saved;             // the saved drawing measured too
+        bool sameLoops = true;  // the loops held those of the exact twin, each point within the rounding
     } cases[] = {
         // Their exact twin fills the band between the two largest squares: 599.
         {"300 squares nested at a shared corner, outer style", IslandLayout::CornerSquares, 300, 1, 1e-10, true},
@@ -80,10 +96,14 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         // The normal style keeps every loop; the fill is saved as the exact twin's.
         {"300 squares nested at a shared corner, normal style", IslandLayout::CornerSquares, 300, 0, 1e-10, true},
         {"a fan of 600 wedges in an outline, normal style", IslandLayout::FanInOutline, 600, 0, 1e-9, true},
+        // Past what one engine hatch holds, a line through the gaps between the rounded tips parts the wedges,
+        // which the exact twin's join at their tip: other loops (some cut to nothing), the same fill saved.
+        {"a fan of 1,200 wedges, normal style", IslandLayout::Fan, 1200, 0, 1e-9, true, false},
     };
     std::string exactFiles, loopLines;
     std::vector<fs::path> saved;
     std::vector<size_t> savedCase;
+    std::vector<std::pair<size_t, double>> roundedFills;
     for (size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
         SCOPED_TRACE(c.what);
@@ -97,6 +117,14 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         loopLines += LoopLines(static_cast<int>(k), exactLoops);
         ASSERT_TRUE(Open(rounded));
         const std::vector<HeldLoop> roundedLoops = HeldLoops();
+        if (!c.sameLoops) {
+            // The saved fill: the SOLID pieces of the hatches' blocks, as ezdxf reads them, which do not overlap.
+            // (Shapely would take minutes over so many pieces.)
+            const fs::path path = Save(("rounded_" + std::to_string(k) + "_saved.dxf").c_str());
+            EXPECT_EQ(this->saved, 1);
+            roundedFills.emplace_back(k, SolidsArea(ReadWithEzdxf(path)));
+            continue;
+        }
         ASSERT_EQ(roundedLoops.size(), exactLoops.size());
         size_t apart = 0;
         for (size_t i = 0; i < exactLoops.size(); ++i) {
@@ -129,6 +157,10 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         EXPECT_NEAR(Num(filled[k][2]), area, 1e-7 * area);
     }
     EXPECT_EQ(areas[0], 599.0);
+    for (const auto& [k, area] : roundedFills) {
+        SCOPED_TRACE(cases[k].what);
+        EXPECT_NEAR(area, areas[k], 1e-7 * areas[k]);
+    }
     const FillAreas m = MeasureFills(saved);
     ASSERT_EQ(m.fileAreas.size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) {
