@@ -124,13 +124,7 @@ TEST_F(ExportKeysTest, CtrlZAndCtrlYActOnTheDrawingAtOnceAfterEachExport) {
         }
         EXPECT_TRUE(QFile::exists(target));
         cadlink_fixture::SaveScreenAsShown(*form, QStringLiteral("export_keys_") + QString::fromUtf8(x.fichier));
-        answers = {true};  // the twin goes with it
-        CtrlKey(Qt::Key_Z);
-        EXPECT_EQ(CountKey(Zorv->FrameD, key), 0) << "Ctrl+Z undid nothing";
-        EXPECT_EQ(CountKey(Zorv->FrameS, key), 0);
-        CtrlKey(Qt::Key_Y);
-        EXPECT_EQ(CountKey(Zorv->FrameD, key), 1) << "Ctrl+Y redid nothing";
-        EXPECT_EQ(CountKey(Zorv->FrameS, key), 1);
+        ExpectCtrlZAndCtrlYUndoAndRedo(key);
     }
 }
 

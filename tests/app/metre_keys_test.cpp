@@ -110,13 +110,7 @@ TEST_F(MetreKeysTest, CtrlZAndCtrlYActOnTheDrawingAtOnceAfterTheStripsButtons) {
         SCOPED_TRACE(way.what);
         way.act();
         cadlink_fixture::SaveScreenAsShown(*form, QStringLiteral("metre_keys_") + QString::fromUtf8(way.what));
-        answers = {true};  // the twin goes with it
-        CtrlKey(Qt::Key_Z);
-        EXPECT_EQ(CountKey(Zorv->FrameD, key), 0) << "Ctrl+Z undid nothing";
-        EXPECT_EQ(CountKey(Zorv->FrameS, key), 0);
-        CtrlKey(Qt::Key_Y);
-        EXPECT_EQ(CountKey(Zorv->FrameD, key), 1) << "Ctrl+Y redid nothing";
-        EXPECT_EQ(CountKey(Zorv->FrameS, key), 1);
+        ExpectCtrlZAndCtrlYUndoAndRedo(key);
     }
 }
 

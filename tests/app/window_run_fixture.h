@@ -235,6 +235,17 @@ protected:
             n += vzPropGetInt(e, VZ_PROP_ENT_KEY) == key;
         return n;
     }
+    // Ctrl+Z then Ctrl+Y typed by the user, acting at once on the drawing worked in: the one entity of `key`
+    // goes from both drawings (the question whether its twin goes too answered yes), then comes back to both.
+    void ExpectCtrlZAndCtrlYUndoAndRedo(int key) {
+        answers = {true};
+        CtrlKey(Qt::Key_Z);
+        EXPECT_EQ(CountKey(Zorv->FrameD, key), 0) << "Ctrl+Z undid nothing";
+        EXPECT_EQ(CountKey(Zorv->FrameS, key), 0);
+        CtrlKey(Qt::Key_Y);
+        EXPECT_EQ(CountKey(Zorv->FrameD, key), 1) << "Ctrl+Y redid nothing";
+        EXPECT_EQ(CountKey(Zorv->FrameS, key), 1);
+    }
     // The entity lines of the drawing page's tree (their keys).
     static std::vector<int> TreeKeys() {
         std::vector<int> keys;
