@@ -109,22 +109,36 @@ bool PartAtGap(Group& g, int axis, const DxfHatchLimits& limits, Group& below, G
     return true;
 }
 
-// Where the edge from a to b crosses the line at `c` across `axis`: the same point from either side, whichever
-// way the edge runs.
-CGePoint Crossing(CGePoint a, CGePoint b, int axis, double c) {
-    if (Coord(a, axis) > Coord(b, axis))
-        std::swap(a, b);
-    const double t = (c - Coord(a, axis)) / (Coord(b, axis) - Coord(a, axis));
-    CGePoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-    (axis == 0 ? p.x : p.y) = c;
-    return p;
-}
-
 // Strips across `axis` between the lines at `cuts` (ascending), edges included: strip s lies from cuts[s - 1]
-// to cuts[s], the first and the last open on their outer side.
+// to cuts[s], the first and the last open on their outer side. Axis 2 is the slanted one along `normal`, each
+// point's value along it the same wherever it is asked.
 struct Strips {
     int axis = 0;
+    CGePoint normal{};
     std::vector<double> cuts;
+
+    double Value(const CGePoint& p) const {
+        return axis == 2 ? Slanted(normal, p) : Coord(p, axis);
+    }
+    static double Slanted(const CGePoint& normal, const CGePoint& p) {
+        const double x = normal.x * p.x;
+        const double y = normal.y * p.y;
+        return x + y;
+    }
+    // Where the edge from a to b crosses the line at `c`: the same point from either side, whichever way the
+    // edge runs; on the line exactly across x or y.
+    CGePoint Crossing(CGePoint a, CGePoint b, double c) const {
+        double va = Value(a), vb = Value(b);
+        if (va > vb) {
+            std::swap(a, b);
+            std::swap(va, vb);
+        }
+        const double t = (c - va) / (vb - va);
+        CGePoint p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        if (axis < 2)
+            (axis == 0 ? p.x : p.y) = c;
+        return p;
+    }
 
     size_t Count() const { return cuts.size() + 1; }
     // The first and the last strip a value lies in (two on a cut): the cuts below it, and those at it or below.
@@ -143,18 +157,18 @@ struct Strips {
         for (size_t i = 0; i < n; ++i) {
             const CGePoint& a = loop[i];
             const CGePoint& b = loop[i + 1 == n ? 0 : i + 1];
-            const double va = Coord(a, axis), vb = Coord(b, axis);
+            const double va = Value(a), vb = Value(b);
             for (size_t strip = First(va), last = Last(va); strip <= last; ++strip)
                 at(strip, a);
             if (va < vb) {
                 for (size_t j = Last(va), end = First(vb); j < end; ++j) {
-                    const CGePoint p = Crossing(a, b, axis, cuts[j]);
+                    const CGePoint p = Crossing(a, b, cuts[j]);
                     at(j, p);
                     at(j + 1, p);
                 }
             } else if (vb < va) {
                 for (size_t j = First(va), end = Last(vb); j > end; --j) {
-                    const CGePoint p = Crossing(a, b, axis, cuts[j - 1]);
+                    const CGePoint p = Crossing(a, b, cuts[j - 1]);
                     at(j, p);
                     at(j - 1, p);
                 }
@@ -181,7 +195,7 @@ void ClipToStrips(const Loop& loop, const Strips& strips, std::vector<Loop>& par
         // Along one of the strip's lines alone, or fewer than 3 points: no area.
         auto along = [&](size_t j) {
             return std::all_of(part.begin(), part.end(),
-                               [&](const CGePoint& p) { return Coord(p, strips.axis) == strips.cuts[j]; });
+                               [&](const CGePoint& p) { return strips.Value(p) == strips.cuts[j]; });
         };
         if (part.size() < 3 || (strip > 0 && along(strip - 1)) || (strip + 1 < parts.size() && along(strip)))
             part.clear();
@@ -424,6 +438,131 @@ std::vector<Group> PartInTiles(const Group& g) {
     return tiles;
 }
 
+// Lines along the longest edge of one of a few loops spread through the group, slanted (lines across x and y
+// were tried before), put where at most one loop reaches across them: between slats along a diagonal, or
+// through the centre between spokes about it, they cut the outline alone, where tiles would cut each long thin
+// loop many times. The direction is the one whose best line parts the sides most evenly with the fewest loops
+// across; along it, lines at such gaps part the loops into strips of about half what a hatch holds each (one
+// line where no other gap is found, as through the centre of spokes), the loops reaching across cut there.
+// None where no such line parts them evenly enough.
+std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits) {
+    const size_t n = g.size();
+    constexpr size_t kSamples = 8;
+    if (n < 2)
+        return {};
+    const double total = Weight(g, limits);
+    // One loop at most reaches across a line (the outline about slats or spokes): the sides two loops cut on
+    // one line would take would lie a rounding apart, and the fill between them is nobody's.
+    constexpr size_t mostCrossed = 1;
+    // A line at `at` along the direction: the weight of the loops wholly below it, and how many reach across.
+    struct Gap {
+        double at = 0.0, below = 0.0;
+        size_t crossed = 0;
+    };
+    struct Best {
+        CGePoint normal{};
+        double lighter = 0.0;
+        size_t crossed = 0;
+        std::vector<Gap> gaps;
+        Gap gap;
+        bool found = false;
+    } best;
+    std::vector<std::pair<double, double>> lows(n), highs(n);  // (value, weight), by value
+    std::vector<Gap> gaps;
+    for (size_t sample = 0; sample < std::min(kSamples, n); ++sample) {
+        const Loop& loop = g[sample * n / std::min(kSamples, n)];
+        CGePoint along{};
+        double longest = 0.0;
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const CGePoint& a = loop[i];
+            const CGePoint& b = loop[i + 1 == loop.size() ? 0 : i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            if (length > longest) {
+                longest = length;
+                along = {dx, dy};
+            }
+        }
+        if (along.x == 0.0 || along.y == 0.0 || !std::isfinite(longest))
+            continue;
+        const CGePoint normal{-along.y, along.x};
+        for (size_t k = 0; k < n; ++k) {
+            double low = HUGE_VAL, high = -HUGE_VAL;
+            for (const CGePoint& p : g[k]) {
+                const double v = Strips::Slanted(normal, p);
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            const double w = LoopWeight(g[k], limits);
+            lows[k] = {low, w};
+            highs[k] = {high, w};
+        }
+        std::sort(lows.begin(), lows.end());
+        std::sort(highs.begin(), highs.end());
+        // Between each value a loop ends at and the next value any loop reaches: the loops ended below, those
+        // starting above, the others reaching across.
+        gaps.clear();
+        double below = 0.0, above = total, lighter = 0.0;
+        size_t started = 0, fewest = n;
+        Gap chosen;
+        for (size_t h = 0; h < n; ++h) {
+            below += highs[h].second;
+            const double from = highs[h].first;
+            const double to = h + 1 < n ? highs[h + 1].first : HUGE_VAL;
+            while (started < n && lows[started].first <= from) {
+                above -= lows[started].second;
+                ++started;
+            }
+            if (started == n)
+                break;
+            const double next = std::min(to, lows[started].first);
+            const double at = from + (next - from) / 2.0;
+            const size_t crossed = started - (h + 1);
+            if (!(at > from && at < next) || crossed > mostCrossed)
+                continue;
+            gaps.push_back(Gap{at, below, crossed});
+            const double even = std::min(below, above);
+            if (even >= kEvenEnough * total && (crossed < fewest || (crossed == fewest && even > lighter))) {
+                fewest = crossed;
+                lighter = even;
+                chosen = gaps.back();
+            }
+        }
+        if (fewest < n &&
+            (!best.found || fewest < best.crossed || (fewest == best.crossed && lighter > best.lighter))) {
+            best.normal = normal;
+            best.lighter = lighter;
+            best.crossed = fewest;
+            best.gap = chosen;
+            best.gaps.swap(gaps);
+            best.found = true;
+        }
+    }
+    if (!best.found)
+        return {};
+    Strips strips;
+    strips.axis = 2;
+    strips.normal = best.normal;
+    // A line at each gap past which about half what a hatch holds more lies below.
+    const double step = total / std::ceil(2.0 * total);
+    double last = 0.0;
+    for (const Gap& gap : best.gaps)
+        if (gap.below - last >= step && total - gap.below >= step / 2.0) {
+            strips.cuts.push_back(gap.at);
+            last = gap.below;
+        }
+    for (int turn = 0; turn < 2; ++turn) {
+        if (turn == 1)
+            strips.cuts.assign(1, best.gap.at);
+        std::vector<Group> parts = PartInStrips(g, strips);
+        if (strips.cuts.empty() || std::any_of(parts.begin(), parts.end(), [&](const Group& part) {
+                return Weight(part, limits) > kLighter * total;
+            }))
+            continue;
+        return parts;
+    }
+    return {};
+}
+
 void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out);
 
 // Each of the parts parted in turn, each given up once parted.
@@ -478,11 +617,15 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
                 return;
             }
         }
-        // Loops crossing one another all over (a grid of strips across strips, slats along a diagonal,
-        // spokes crowding about a centre): tiles of the plane, a quarter of the box each, quartered again
-        // where they still hold too much (a tile about the ends of spokes crowding round a centre holds them
-        // all until the tiles are as small as the ring they start on); what they add grows with the cells
-        // of the fill, and the depth of the parting bounds it where it does not shrink.
+        // Slats along a diagonal, spokes about a centre: parted between them by slanted lines.
+        if (std::vector<Group> slanted = PartAtSlantedGap(g, limits); !slanted.empty()) {
+            Group().swap(g);
+            PartEach(slanted, limits, depth + 1, budget, joined, out);
+            return;
+        }
+        // Loops crossing one another all over (a grid of strips across strips, slats crossing slats): tiles of
+        // the plane, a quarter of the box each, quartered again where they still hold too much; what they add
+        // grows with the cells of the fill, and the depth of the parting bounds it where it does not shrink.
         std::vector<Group> tiles = PartInTiles(g);
         double added = -whole, heaviest = 0.0;
         for (const Group& tile : tiles) {

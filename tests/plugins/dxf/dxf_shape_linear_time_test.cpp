@@ -153,7 +153,7 @@ TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
 }
 
 // A hatch of more loops than one engine hatch holds, which comes in as several: squares side by side, islands
-// in an outline given last (outer style), cells of three nested squares.
+// in an outline given last (outer style), cells of three nested squares, wedges, spokes and slats in an outline.
 TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
     using dxf_hatch_loop_files::LoopHatchText;
     using dxf_hatch_loop_files::LoopLayout;
@@ -169,6 +169,10 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         {"nested squares", LoopLayout::Nested, 1000, 0},
         // Wedges about their tips in an outline, which no line across x or y parts: joined at the tips.
         {"wedges about their tips", LoopLayout::Fan, 4000, 0},
+        // Spokes about a centre and slats along a diagonal in an outline: parted by slanted lines between them,
+        // which cut the outline alone (tiles of the plane cut each long thin loop many times).
+        {"spokes about a centre", LoopLayout::Spokes, 4000, 0},
+        {"slats along a diagonal", LoopLayout::Slats, 4000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
