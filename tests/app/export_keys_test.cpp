@@ -77,13 +77,8 @@ TEST_F(ExportKeysTest, CtrlZAndCtrlYActOnTheDrawingAtOnceAfterEachExport) {
     TFrame1* f = Zorv->FrameD;
     QWidget* view = View(f);
     ASSERT_NE(view, nullptr);
-    ChooseType(QStringLiteral("Fenêtres"));
-    std::vector<Pt> corners;
-    for (const Pt& p : std::vector<Pt>{{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}})
-        corners.push_back(Dans(f, p));
-    const HANDLE e = Dessine(f, corners);
-    ASSERT_NE(e, nullptr);
-    const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+    const int key = DessineFenetre(f);
+    ASSERT_NE(key, 0);
     // The view has the keyboard, as after the user's clicks in it.
     form->activateWindow();
     view->setFocus(Qt::MouseFocusReason);

@@ -75,13 +75,8 @@ TEST_F(MetreKeysTest, CtrlZAndCtrlYActOnTheDrawingAtOnceAfterTheStripsButtons) {
     ASSERT_NE(FZorvTools->CadApercu, nullptr);
     EXPECT_TRUE(view->hasFocus()) << "the drawing page's preview took the keyboard";
 
-    ChooseType(QStringLiteral("Fenêtres"));
-    std::vector<Pt> corners;
-    for (const Pt& p : std::vector<Pt>{{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}})
-        corners.push_back(Dans(f, p));
-    const HANDLE e = Dessine(f, corners);
-    ASSERT_NE(e, nullptr);
-    const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+    const int key = DessineFenetre(f);
+    ASSERT_NE(key, 0);
     clavier();
 
     const auto clic = [&](QPushButton* b) {

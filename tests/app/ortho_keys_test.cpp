@@ -25,6 +25,12 @@ protected:
         WindowRunTest::SetUp();
         OpenPhoto(QStringLiteral("facade.png"));
     }
+    // The orthophoto of an earlier run at the target, which a stopped run must leave as it is.
+    static bool EcritAncienne(const QString& target) {
+        QFile old(target);
+        return old.open(QIODevice::WriteOnly | QIODevice::Truncate) && old.write(kAncienne) == qint64(sizeof kAncienne) - 1;
+    }
+    static constexpr char kAncienne[] = "ancienne orthophoto";
 };
 
 TEST_F(OrthoKeysTest, TheRightArrowInTheProgressWindowStopsTheOrthophotoOnceTheQuestionIsAnsweredYes) {
@@ -49,11 +55,7 @@ TEST_F(OrthoKeysTest, TheRightArrowInTheProgressWindowStopsTheOrthophotoOnceTheQ
                  {"Enregistrement", "Enregistrement de l'image redressée", true, "On arrête l'enregistrement ?", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.etape) + (c.yes ? ", Yes" : ", No"));
-        {
-            QFile old(target);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            old.write("ancienne orthophoto");
-        }
+        ASSERT_TRUE(EcritAncienne(target));
         OrthoResponder responder;
         responder.arret = Arret::FlecheDroite;
         responder.arretEtape = QString::fromUtf8(c.etape);
@@ -116,11 +118,7 @@ TEST_F(OrthoKeysTest, TheStopKeyPressedAgainOrHeldNeverTurnsTheAnswer) {
     for (const auto& way : ways)
         for (const auto& step : steps) {
             SCOPED_TRACE(std::string(way.comment) + ", " + step.etape);
-            {
-                QFile old(target);
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                old.write("ancienne orthophoto");
-            }
+            ASSERT_TRUE(EcritAncienne(target));
             OrthoResponder responder;
             responder.arret = Arret::Touches;
             responder.arretEtape = QString::fromUtf8(step.etape);

@@ -222,6 +222,17 @@ protected:
         const HANDLE after = vzBlockGetLastEnt(f->Model());
         return after != before ? after : nullptr;
     }
+    // A window of the palette's "Fenêtres" type drawn on a frame, its corners given in photo points; the
+    // entity's key, or 0 when nothing was drawn.
+    int DessineFenetre(TFrame1* f) {
+        ChooseType(QStringLiteral("Fenêtres"));
+        std::vector<Pt> corners;
+        for (const Pt& p : std::vector<Pt>{{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}})
+            corners.push_back(Dans(f, p));
+        const HANDLE e = Dessine(f, corners);
+        EXPECT_NE(e, nullptr);
+        return e != nullptr ? vzPropGetInt(e, VZ_PROP_ENT_KEY) : 0;
+    }
     // Runs a window command of a frame's view (undo, redo) as its menu does.
     static void Commande(TFrame1* f, int id) {
         vzWndExeCommand(f->Win(), id, 0);
