@@ -2,6 +2,7 @@
 #include "database/entity_outline.h"
 
 #include <cmath>
+#include <utility>
 
 #include "database/drawing.h"
 #include "database/entity.h"
@@ -30,18 +31,21 @@ void ClearDrawRequests(VzDrawBuffer& buffer) {
     buffer.viewBox = nullptr;
 }
 
-// Keeps the part collection and the export's curve flatness on only while the entity draws, whatever the
-// draw does.
+// Keeps the part collection, the taking of full rows of parts and the export's curve flatness on only while
+// the entity draws, whatever the draw does.
 class PartCollectionScope {
 public:
-    PartCollectionScope(VzExportState& state, double curveFlatness) : state_(state) {
+    PartCollectionScope(VzExportState& state, double curveFlatness, std::function<void()> takeParts)
+        : state_(state) {
         state_.collectingParts = true;
         state_.curveFlatness = curveFlatness;
+        state_.takeParts = std::move(takeParts);
     }
     ~PartCollectionScope() {
         state_.collectingParts = false;
         state_.wantedCharacter = -1;
         state_.curveFlatness = 0.0;
+        state_.takeParts = nullptr;
     }
     PartCollectionScope(const PartCollectionScope&) = delete;
     PartCollectionScope& operator=(const PartCollectionScope&) = delete;
@@ -138,6 +142,55 @@ bool ClipIsUsable(const VzExportClip& clip) {
            std::isfinite(clip.height) && std::isfinite(clip.angle);
 }
 
+// What the export keeps of each buffer the entity drew, appended to the export list: the outlines, clipped,
+// and the lines of the entity's fill style. Every item is turned between the frames at most once: outlines
+// clipped in the rectangle's frame go back to the drawing's frame unless the caller keeps the rectangle's
+// frame; fill lines are made in the drawing's frame and go into the rectangle's frame only when the caller
+// keeps that frame.
+class BufferItemsTaker {
+public:
+    BufferItemsTaker(const VzDbEntity& entity, uint32_t flags, const VzExportClip* clip, const CGeLine& clipBox,
+                     bool keepInClipFrame)
+        : entity_(entity), outlines_((flags & kExportOutlines) != 0), fillLines_((flags & kExportFillLines) != 0),
+          clip_(clip), clipBox_(clipBox), turned_(clip && clip->angle != 0.0), keepInClipFrame_(keepInClipFrame) {}
+
+    void Take(const VzDrawBuffer& buffer, VzExportState& state) const {
+        if (outlines_) {
+            PolygonList items;
+            BufferItems(entity_, buffer, items);
+            PolygonList kept;
+            AddOutlines(items, clip_, clipBox_, kept);
+            if (turned_ && !keepInClipFrame_)
+                RotatePolygonList(kept, clip_->centre, clip_->angle);
+            MoveItems(kept, state.exportList);
+        }
+        if (fillLines_) {
+            PolygonList lines;
+            AddFillLines(entity_, buffer, state.fillRotation, lines);
+            if (turned_ && keepInClipFrame_)
+                RotatePolygonList(lines, clip_->centre, -clip_->angle);
+            MoveItems(lines, state.exportList);
+        }
+    }
+
+    // The parts drawn so far, in order, then an empty row of parts.
+    void TakeParts(VzExportState& state) const {
+        for (size_t i = 0; i < state.partCount; ++i)
+            Take(*state.parts[i], state);
+        state.partsTaken += state.partCount;
+        state.partCount = 0;
+    }
+
+private:
+    const VzDbEntity& entity_;
+    bool outlines_;
+    bool fillLines_;
+    const VzExportClip* clip_;
+    CGeLine clipBox_;
+    bool turned_;
+    bool keepInClipFrame_;
+};
+
 // The number of items, with the closed ones opened and the cursors reset.
 size_t FinishExport(VzExportState& state) {
     OpenPolygonList(state.exportList);
@@ -165,6 +218,8 @@ void VzExportState::Reset() {
         part->Reset();
     partCount = 0;
     partsRanOut = false;
+    takeParts = nullptr;
+    partsTaken = 0;
     collectingParts = false;
     wantedCharacter = -1;
     curveFlatness = 0.0;
@@ -183,8 +238,11 @@ VzDrawBuffer* NextDrawPart() {
     if (!state.collectingParts)
         return nullptr;
     if (state.partCount >= kMaxDrawParts) {
-        state.partsRanOut = true;
-        return nullptr;
+        if (!state.takeParts) {
+            state.partsRanOut = true;
+            return nullptr;
+        }
+        state.takeParts();
     }
     if (state.partCount == state.parts.size()) {
         auto part = std::make_unique<VzDrawBuffer>();
@@ -243,57 +301,40 @@ size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint
             return FinishExport(state);
     }
 
-    // Let the entity draw: into the main buffer, or into parts when it draws in several.
+    // Let the entity draw: into the main buffer, or into parts when it draws in several. Unless one
+    // character is asked for, every full row of parts is taken into the export list as the entity goes on.
     const bool isText = entity->type == kEntTypeText || entity->type == kEntTypeArcText;
+    const int64_t wanted = isText && characterIndex >= 0 ? characterIndex : -1;
+    const BufferItemsTaker taker(*entity, flags, clip, clipBox, keepInClipFrame);
     if (state.mainBuffer.pointCapacity == 0)
         state.mainBuffer.Allocate(kMainPointCapacity, kMainRunCapacity);
     state.mainBuffer.Reset();
     ClearDrawRequests(state.mainBuffer);
     state.partCount = 0;
+    state.partsTaken = 0;
     state.partsRanOut = false;
     state.fillRotation = 0.0;
     {
-        PartCollectionScope collecting(state, (flags & kExportFlatCurves) != 0 ? kExportCurveFlatness : 0.0);
-        state.wantedCharacter = isText && characterIndex >= 0 ? characterIndex : -1;
+        std::function<void()> takeParts;
+        if (wanted < 0)
+            takeParts = [&taker, &state] { taker.TakeParts(state); };
+        PartCollectionScope collecting(state, (flags & kExportFlatCurves) != 0 ? kExportCurveFlatness : 0.0,
+                                       std::move(takeParts));
+        state.wantedCharacter = wanted;
         entity->Draw(state.mainBuffer);
     }
 
-    // Which buffers are converted: one character's part, every part, or the main buffer.
-    std::vector<const VzDrawBuffer*> buffers;
-    if (isText && characterIndex >= 0 && static_cast<uint64_t>(characterIndex) < state.partCount) {
-        buffers.push_back(state.parts[static_cast<size_t>(characterIndex)].get());
-    } else if (state.partCount > 0) {
-        for (size_t i = 0; i < state.partCount; ++i)
-            buffers.push_back(state.parts[i].get());
-        // An entity that draws more parts than are collected (a long multi-line text) draws the rest into
-        // the main buffer: that rest is the entity's too.
+    // What is left to take: one character's part, the parts not yet taken, or the main buffer.
+    if (wanted >= 0 && static_cast<uint64_t>(wanted) < state.partCount) {
+        taker.Take(*state.parts[static_cast<size_t>(wanted)], state);
+    } else if (state.partCount > 0 || state.partsTaken > 0) {
+        taker.TakeParts(state);
+        // An entity that draws more parts than are handed out (a text asked for one character) draws the
+        // rest into the main buffer: that rest is the entity's too.
         if (state.partsRanOut)
-            buffers.push_back(&state.mainBuffer);
+            taker.Take(state.mainBuffer, state);
     } else {
-        buffers.push_back(&state.mainBuffer);
-    }
-
-    // Every item is turned between the frames at most once: outlines clipped in the rectangle's frame
-    // go back to the drawing's frame unless the caller keeps the rectangle's frame; fill lines are made in
-    // the drawing's frame and go into the rectangle's frame only when the caller keeps that frame.
-    const bool turned = clip && angle != 0.0;
-    for (const VzDrawBuffer* buffer : buffers) {
-        if (outlines) {
-            PolygonList items;
-            BufferItems(*entity, *buffer, items);
-            PolygonList kept;
-            AddOutlines(items, clip, clipBox, kept);
-            if (turned && !keepInClipFrame)
-                RotatePolygonList(kept, clip->centre, angle);
-            MoveItems(kept, state.exportList);
-        }
-        if (fillLines) {
-            PolygonList lines;
-            AddFillLines(*entity, *buffer, state.fillRotation, lines);
-            if (turned && keepInClipFrame)
-                RotatePolygonList(lines, clip->centre, -angle);
-            MoveItems(lines, state.exportList);
-        }
+        taker.Take(state.mainBuffer, state);
     }
     return FinishExport(state);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,10 @@ inline constexpr double kExportCurveFlatness = 2e-3;
 inline constexpr uint64_t kHatchBoundaryViewWord = 123123;
 
 // The draw parts: an entity that draws in several parts (a text, one part per character) writes each
-// into a part buffer of its own instead of the main buffer. At most this many parts are kept; a further
-// part is refused (NextDrawPart gives null) and is not exported.
+// into a part buffer of its own instead of the main buffer. At most this many parts are held at once: when
+// every character is exported, the parts drawn so far then go into the export list and are handed out
+// again, so that an entity of any number of parts (a long multi-line text) is exported whole; when one
+// character is asked for, a further part is refused (NextDrawPart gives null).
 inline constexpr size_t kMaxDrawParts = 500;
 inline constexpr uint64_t kDrawPartPointCapacity = 2000;
 inline constexpr uint64_t kDrawPartRunCapacity = 100;
@@ -73,8 +76,14 @@ struct VzExportState {
     VzDrawBuffer mainBuffer;
     std::vector<std::unique_ptr<VzDrawBuffer>> parts;
     size_t partCount = 0;
-    // True when the entity asked for a part beyond kMaxDrawParts: it drew the rest into the main buffer.
+    // True when the entity asked for a part beyond kMaxDrawParts and none was handed out: it drew the rest
+    // into the main buffer.
     bool partsRanOut = false;
+    // While an entity draws for an export of all its characters: takes the parts drawn so far into the
+    // export list and empties the row of parts (partCount 0). NextDrawPart calls it when every part is taken.
+    std::function<void()> takeParts;
+    // The parts taken into the export list by takeParts during the current drawing.
+    size_t partsTaken = 0;
     // True while EntityToPolylines lets the entity draw: only then does NextDrawPart hand out parts.
     bool collectingParts = false;
 
@@ -110,7 +119,8 @@ inline bool DrawingForExport() { return ExportState().collectingParts; }
 inline double ExportCurveFlatness() { return DrawingForExport() ? ExportState().curveFlatness : 0.0; }
 
 // For an entity's draw operation: the next part buffer, emptied, while an export collects parts; null when
-// none is collected (the entity then draws into the buffer it was given) or all kMaxDrawParts are taken.
+// none is collected (the entity then draws into the buffer it was given) or, while one character is asked
+// for, all kMaxDrawParts are taken.
 VzDrawBuffer* NextDrawPart();
 
 // The current clip rectangle of the drawing, when it has one.

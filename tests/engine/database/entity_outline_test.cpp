@@ -336,14 +336,25 @@ TEST_F(EntityOutlineTest, CharacterPartsOfTextsAndOtherEntities) {
     }
 }
 
-TEST_F(EntityOutlineTest, MarkedRunsAndPartsBeyondTheLimitAreNotExported) {
+// Marked runs are not exported. An entity of more parts than are held at once is exported whole, its parts in
+// order (each full row of parts taken into the list as it goes on); asked for one character, it is given the
+// parts held at once, and a character among them is exported alone.
+TEST_F(EntityOutlineTest, MarkedRunsAreNotExportedAndPartsBeyondTheRowAre) {
     PartsEntity marked(ms, kEntTypeCustom, 0);
     marked.markedRun = true;
     EXPECT_EQ(EntityToPolylines(&marked, -1, kExportOutlines, false), 1u);
     EXPECT_EQ(ExportedItems()[0].size(), 5u);
 
+    for (const int parts : {static_cast<int>(kMaxDrawParts), static_cast<int>(kMaxDrawParts) + 1, 1234}) {
+        SCOPED_TRACE(parts);
+        PartsEntity many(ms, kEntTypeText, parts);
+        ASSERT_EQ(EntityToPolylines(&many, -1, kExportOutlines, false), static_cast<size_t>(parts));
+        const std::vector<Points> items = ExportedItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            ExpectPoint(items[i][0], 2.0 * static_cast<double>(i), 0);
+        EXPECT_EQ(ExportState().takeParts, nullptr);
+    }
     PartsEntity many(ms, kEntTypeText, 600);
-    EXPECT_EQ(EntityToPolylines(&many, -1, kExportOutlines, false), kMaxDrawParts);
     EXPECT_EQ(EntityToPolylines(&many, 499, kExportOutlines, false), 1u);
     ExpectPoint(ExportedItems()[0][0], 998, 0);
 }

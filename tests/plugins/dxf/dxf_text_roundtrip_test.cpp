@@ -203,3 +203,46 @@ TEST_F(DxfTextRoundTripTest, LongTextsAreWrittenWholeOrTold) {
 }
 
 }  // namespace dxf_text_roundtrip_test
+
+namespace dxf_text_roundtrip_test {
+
+// A multi-line text of thousands of characters goes into the file to its last character: what its block
+// draws, read with ezdxf, spans the engine's box of the text. 70 lines of 100 characters draw many times more
+// strokes than the engine's export holds in one row of parts; its last line, the longest, ends the text on
+// the right and at the bottom, so that a text cut anywhere before its end shows on two sides.
+TEST_F(DxfTextRoundTripTest, LongMultiLineTextsAreWrittenToTheirLastCharacter) {
+    constexpr int kLines = 70;
+    std::u16string text;
+    for (int line = 0; line < kLines; ++line) {
+        if (line != 0)
+            text += u"\\P";
+        const int length = line + 1 == kLines ? 120 : 100;
+        for (int i = 0; i < length; ++i) {
+            const int letter = (line + i) % 52;
+            text += static_cast<char16_t>(letter < 26 ? u'A' + letter : u'a' + letter - 26);
+        }
+    }
+    constexpr double kHeight = 2.5;
+    HANDLE mtext = vzBlockAddMText(model, text.c_str(), 0, 0, 0, 0, 0, kHeight, 1);
+    ASSERT_NE(mtext, nullptr);
+    const double box[4] = {vzPropGetFloat(mtext, VZ_PROP_ENT_XMIN), vzPropGetFloat(mtext, VZ_PROP_ENT_YMIN),
+                           vzPropGetFloat(mtext, VZ_PROP_ENT_XMAX), vzPropGetFloat(mtext, VZ_PROP_ENT_YMAX)};
+    ASSERT_GT(box[3] - box[1], (kLines - 1) * kHeight);
+
+    const fs::path path = Save("long_mtext.dxf");
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(ExportReport(), u"");
+    const std::vector<Row> rows = RunScriptRows("dxf_block_extents.py", "'" + path.string() + "'");
+    const Row insert = Find(rows, "INSERT", 1, ToUtf8(vzPropGetStr(mtext, VZ_PROP_ENT_ID)));
+    ASSERT_EQ(insert.size(), 8u);
+    EXPECT_EQ(Num(insert[3]), 0.0);
+    EXPECT_EQ(Num(insert[4]), 0.0);
+    const Row block = Find(rows, "BLOCK", 1, insert[2]);
+    ASSERT_EQ(block.size(), 7u);
+    EXPECT_GE(std::stoul(block[2]), text.size() - 2 * (kLines - 1));  // a stroke at least per letter
+    // The strokes lie within the text's box and reach its sides (within a letter's descent).
+    for (int side = 0; side < 4; ++side)
+        EXPECT_NEAR(Num(block[3 + side]), box[side], 0.5 * kHeight) << "side " << side;
+}
+
+}  // namespace dxf_text_roundtrip_test
