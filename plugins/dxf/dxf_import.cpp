@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dxf_import_convert.h"
+#include "dxf_ltscale.h"
 #include "dxf_reader.h"
 #include "foundation/object_id.h"
 #include "foundation/path_text.h"
@@ -94,20 +95,14 @@ void DxfImporter::Progress(int event, int value) const {
         settings_.progress(event, value, drawing_);
 }
 
-namespace {
-
-// The line type scales the engine holds: a scale beyond them is held at the nearest, the dashes drawn as
-// close as the engine draws them to those the file gives.
-constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000.0;
-
-double HeldLtScale(double scale) { return std::clamp(scale, kMinLtScale, kMaxLtScale); }
-
-}  // namespace
-
 void DxfImporter::ConvertHeaderSettings() {
     // The drawing's scale ($LTSCALE) becomes the drawing's current one, that of the lines drawn after: they are
-    // drawn at it as readers draw a new line of the file, and the export writes it back as the file's.
-    vz_.propPutFloat(drawing_, VZ_PROP_DRW_LTSCALE, HeldLtScale(reader_.m_header.m_ltScale));
+    // drawn at it as readers draw a new line of the file, and the export writes it back as the file's. A scale
+    // beyond the engine's is held at the nearest bound, the file's value kept for the export.
+    const double ltScale = reader_.m_header.m_ltScale;
+    vz_.propPutFloat(drawing_, VZ_PROP_DRW_LTSCALE, HeldLtScale(ltScale));
+    const char16_t* id = vz_.propGetStr(drawing_, VZ_PROP_DRW_UID);
+    RememberFileLtScale(id ? id : u"", ltScale);
     Handle pointStyle = vz_.propGetHandle(drawing_, VZ_PROP_DRW_PNTSTYLE);
     if (!pointStyle)
         return;

@@ -14,6 +14,7 @@
 #include "dxf_block_names.h"
 #include "dxf_drawn.h"
 #include "dxf_export_report.h"
+#include "dxf_ltscale.h"
 #include "dxf_output.h"
 #include "dxf_text.h"
 #include "foundation/geometry/ellipse.h"
@@ -293,11 +294,13 @@ private:
         out_.Int(70, vz_.propGetInt(drawing_, VZ_PROP_DRW_PDMODE));
         out_.Text(9, "$PDSIZE");
         out_.Real(40, Float(drawing_, VZ_PROP_DRW_PDSIZE));
-        // The drawing's linetype scale, that of the lines drawn next, is the file's: the entities' own scales
-        // are written against it.
+        // The drawing's linetype scale, that of the lines drawn next, is the file's (the value the file it was
+        // read from gave, when the engine holds it at a bound): the entities' own scales are written against it.
         const double ltScale = Float(drawing_, VZ_PROP_DRW_LTSCALE);
-        if (ltScale > 0.0 && std::isfinite(ltScale))
-            ltScale_ = ltScale;
+        if (ltScale > 0.0 && std::isfinite(ltScale)) {
+            const char16_t* id = vz_.propGetStr(drawing_, VZ_PROP_DRW_UID);
+            ltScale_ = FileLtScale(id ? id : u"", ltScale);
+        }
         out_.Text(9, "$LTSCALE");
         out_.Real(40, ltScale_);
         const char16_t* seedText = vz_.propGetStr(drawing_, VZ_PROP_DRW_HANDSEED);

@@ -291,16 +291,17 @@ TEST_F(DxfHeightsPatternsTest, ScaledLinetypesOfASampleDrawAsTheOriginal) {
 
 // A drawing's scale and entities' scales whose products lie beyond what the engine holds (0.001 to 1000):
 // each entity is held at the nearest scale the engine has, never at 1, and the drawing keeps the file's
-// scale (held likewise) as its own; the file written draws each entity at the scale the drawing holds, in
-// its own linetype, against the same $LTSCALE.
+// scale (held likewise) as its own; the file written keeps the original's $LTSCALE, even one the engine
+// holds at a bound, and draws each entity at the scale the drawing holds, in its own linetype.
 TEST_F(DxfHeightsPatternsTest, ScalesBeyondTheEngineAreHeldAtTheNearest) {
     struct Case {
         const char* sample;
-        double drawing;              // the drawing's scale once opened, the written $LTSCALE
+        double drawing;              // the drawing's scale once opened
+        double file;                 // the original's $LTSCALE, the written one
         std::vector<double> scales;  // each line's, in the sample's order
     } const cases[] = {
-        {"small", 0.01, {0.001, 0.01, 0.1}},   // 0.05 × 0.01 is below 0.001
-        {"large", 1000.0, {500.0, 1000.0}},    // 2000 is above 1000
+        {"small", 0.01, 0.01, {0.001, 0.01, 0.1}},   // 0.05 × 0.01 is below 0.001
+        {"large", 1000.0, 2000.0, {500.0, 1000.0}},  // 2000 is above 1000
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
@@ -319,13 +320,19 @@ TEST_F(DxfHeightsPatternsTest, ScalesBeyondTheEngineAreHeldAtTheNearest) {
         const fs::path path = Save((std::string(c.sample) + "_out.dxf").c_str());
         ASSERT_EQ(saved, 1);
         const LinePatterns written = ReadLinePatterns(path);
-        EXPECT_DOUBLE_EQ(written.globalScale, c.drawing);
+        EXPECT_DOUBLE_EQ(written.globalScale, c.file);
         for (size_t i = 0; i < ids.size(); ++i) {
             const auto it = written.entities.find(ids[i]);
             ASSERT_NE(it, written.entities.end()) << ids[i];
             EXPECT_EQ(it->second.linetype, "TIRETS");
             EXPECT_NEAR(it->second.factor, c.scales[i], 1e-6 * c.scales[i]) << ids[i];
         }
+        // A scale the user gives the drawing is the file's from then on.
+        vzPropPutFloat(drawing, VZ_PROP_DRW_LTSCALE, 10.0);
+        const LinePatterns changed = ReadLinePatterns(Save((std::string(c.sample) + "_changed.dxf").c_str()));
+        EXPECT_DOUBLE_EQ(changed.globalScale, 10.0);
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_NEAR(changed.entities.at(ids[i]).factor, c.scales[i], 1e-6 * c.scales[i]) << ids[i];
     }
 }
 
