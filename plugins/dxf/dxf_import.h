@@ -15,12 +15,14 @@
 #include "engine_calls.h"
 
 class CDxfReader;
+class DxfImportReport;
 
-// What an import takes besides the file: the host's progress procedure (null: nothing is sent) and the IMP_PLINECIRCLE
-// option.
+// What an import takes besides the file: the host's progress procedure (null: nothing is sent), the IMP_PLINECIRCLE
+// option, and the report that counts what the drawing keeps only in part (null: nothing is counted).
 struct DxfImportSettings {
     DxfProgressProc progress = nullptr;
     bool plineCircle = true;
+    DxfImportReport* report = nullptr;
 };
 
 // Reads the file into the drawing: 1 when it was read, else 0 with the drawing exactly as it was.

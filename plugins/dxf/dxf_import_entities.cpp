@@ -1,6 +1,7 @@
 // The entity kinds whose conversion is a mapping of values: points, lines, circles, arcs, ellipses, texts, attribute
 // definitions, MTEXT, SOLID and TRACE, construction lines and rays, 3D faces, wipeouts and hatches.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "dxf_hatch_islands.h"
 #include "dxf_hatch_pieces.h"
 #include "dxf_import_convert.h"
+#include "dxf_import_report.h"
 
 namespace dxf_import_entities {
 
@@ -231,6 +233,15 @@ void DxfImporter::ConvertMText(const CDxfEntMText& r, Handle block) {
                                  r.m_height, 1.0);
     if (!e)
         return;
+    // The engine keeps the start of a text longer than its multi-line texts hold (and drops the characters
+    // below a blank): a text of fewer characters than the file's printable ones was cut.
+    if (settings_.report) {
+        size_t printable = 0;
+        for (const char16_t c : r.m_text)
+            printable += c >= u' ' ? 1 : 0;
+        if (static_cast<size_t>(std::max(vz_.propGetInt(e, VZ_PROP_MTEXT_NCHARS), 0)) < printable)
+            settings_.report->AddCutMText();
+    }
     SetZ(e, r.m_pos[2]);
     ApplyEntityProperties(e, r);
     vz_.propPutHandle(e, VZ_PROP_MTEXT_TEXTSTYLE, StyleOrStandard(r.m_style));

@@ -27,6 +27,8 @@ struct DxfPluginState {
     // What the last export could not write, as the text the host shows (empty when nothing was left out);
     // the host asks for it as the option "EXP_REPORT".
     std::u16string exportReport;
+    // What the last import kept only in part, likewise (the option "IMP_REPORT").
+    std::u16string importReport;
 
     void Reset() { *this = DxfPluginState{}; }
 };

@@ -1,13 +1,14 @@
 // The entry points through which the engine's plug-in host uses the library: interface 0 reads DXF files
 // into drawings, interface 1 writes drawings as DXF files. The plug-in shows no message: a failure is
-// told by the result alone, and what an export could not write by the text the host asks for as the
-// option "EXP_REPORT".
+// told by the result alone, what an export could not write by the text the host asks for as the option
+// "EXP_REPORT", and what an import kept only in part by the option "IMP_REPORT".
 
 #include <string>
 #include <string_view>
 
 #include "dxf_export_report.h"
 #include "dxf_import.h"
+#include "dxf_import_report.h"
 #include "dxf_options.h"
 #include "dxf_writer.h"
 #include "engine_calls.h"
@@ -37,8 +38,10 @@ constexpr const char* kFilter = "AutoCAD Drawing eXchange Format (*.dxf)|*.dxf|"
 
 bool IsKnownInterface(int iface) { return static_cast<unsigned>(iface) <= kWriteInterface; }
 
-// The option the host asks for what the last export left out, and the size of the host's value buffer.
+// The options the host asks for what the last export left out and what the last import kept in part, and
+// the size of the host's value buffer.
 constexpr std::u16string_view kExportReportKey = u"EXP_REPORT";
+constexpr std::u16string_view kImportReportKey = u"IMP_REPORT";
 constexpr size_t kOptionValueUnits = 256;
 
 // Sets the process-wide progress procedure and drawing for the length of one import or export.
@@ -88,10 +91,13 @@ VZ_PLUG_EXPORT int VzPlug_SetOption(const char16_t* key, const char16_t* value, 
 }
 
 VZ_PLUG_EXPORT int VzPlug_GetOption(const char16_t* key, char16_t* value) {
-    // The one query answered: what the last export could not write. The options themselves are not told.
-    if (PluginHostText(key) != kExportReportKey)
+    // The queries answered: what the last export could not write, what the last import kept in part. The
+    // options themselves are not told.
+    const std::u16string_view asked = PluginHostText(key);
+    if (asked != kExportReportKey && asked != kImportReportKey)
         return 0;
-    CopyPluginWideText(value, kOptionValueUnits, DxfState().exportReport);
+    CopyPluginWideText(value, kOptionValueUnits,
+                       asked == kExportReportKey ? DxfState().exportReport : DxfState().importReport);
     return 1;
 }
 
@@ -109,15 +115,21 @@ VZ_PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileN
     if (iface != kReadInterface)
         return 0;
     const RunningCall call(progress, drawing);
+    DxfState().importReport.clear();
     if (!fileName)
         return 0;
     // Each side needs only its own functions: ImportDxfFile checks the import's.
     VzEngineCalls engine;
     BindEngineCalls(engine);
+    DxfImportReport report;
     DxfImportSettings settings;
     settings.progress = progress;
     settings.plineCircle = DxfState().plineCircle;
-    return ImportDxfFile(engine, drawing, std::u16string(fileName), settings);
+    settings.report = &report;
+    const int read = ImportDxfFile(engine, drawing, std::u16string(fileName), settings);
+    if (read)
+        DxfState().importReport = report.Text();
+    return read;
 }
 
 VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileName, const void* preview,

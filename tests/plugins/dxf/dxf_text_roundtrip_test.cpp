@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "dxf_read_text.h"
 #include "foundation/ansi_text.h"
 #include "foundation/utf_convert.h"
 #include "test_paths.h"
@@ -243,6 +244,56 @@ TEST_F(DxfTextRoundTripTest, LongMultiLineTextsAreWrittenToTheirLastCharacter) {
     // The strokes lie within the text's box and reach its sides (within a letter's descent).
     for (int side = 0; side < 4; ++side)
         EXPECT_NEAR(Num(block[3 + side]), box[side], 0.5 * kHeight) << "side " << side;
+}
+
+}  // namespace dxf_text_roundtrip_test
+
+namespace dxf_text_roundtrip_test {
+
+// A multi-line text of the file longer than the engine's multi-line texts (7,996 characters) keeps its
+// start, and the import's report, which the host reads as the option "IMP_REPORT", says so; a text of
+// 7,996 characters is kept whole and told of nowhere.
+TEST_F(DxfTextRoundTripTest, MultiLineTextsBeyondTheEngineKeepTheirStartAndAreTold) {
+    auto letters = [](size_t n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += static_cast<char>('a' + i % 26);
+        return text;
+    };
+    // The text in pieces of 250 bytes (group 3), the last in group 1, as writers give long texts.
+    auto mtext = [](const std::string& handle, const std::string& text) {
+        dxf_read_test::Groups groups = {{0, "MTEXT"}, {5, handle}, {8, "0"},   {10, "0"},
+                                        {20, "0"},     {30, "0"},    {40, "2.5"}};
+        size_t at = 0;
+        for (; text.size() - at > 250; at += 250)
+            groups.push_back({3, text.substr(at, 250)});
+        groups.push_back({1, text.substr(at)});
+        return groups;
+    };
+    const struct {
+        size_t length;
+        const char16_t* report;
+    } cases[] = {
+        {7996, u""},
+        {8100, u"Lu en partie : 1 texte multiligne de plus de 7996 caractères (seul son début est gardé)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string text = letters(c.length);
+        const fs::path path = TempDir() / "long_mtext_in.dxf";
+        WriteBytes(path, dxf_read_test::Header("AC1015") + dxf_read_test::Section("ENTITIES", mtext("2A", text)) +
+                             dxf_read_test::Eof());
+        ASSERT_TRUE(Open(path));
+        HANDLE e = vzBlockGetFirstEnt(model);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(vzPropGetInt(e, VZ_PROP_ENT_TYPE), VZ_ENT_MTEXT);
+        const std::u16string kept = Str16(e, VZ_PROP_MTEXT_TEXT);
+        EXPECT_EQ(kept.size(), std::min<size_t>(c.length, 7996));
+        EXPECT_EQ(ToUtf8(kept.c_str()), text.substr(0, kept.size()));
+        char16_t report[256] = {};
+        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"IMP_REPORT", report);
+        EXPECT_EQ(std::u16string(report), c.report);
+    }
 }
 
 }  // namespace dxf_text_roundtrip_test
