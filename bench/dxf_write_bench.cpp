@@ -237,4 +237,20 @@ BENCHMARK(BM_DxfWriteLongSpline)
     ->ArgNames({"controls", "kind"})
     ->Unit(benchmark::kMillisecond);
 
+// One multi-line text of n characters in lines of 100, written to a file to its last character: its
+// strokes taken in rows of the engine's character parts (n and 4n characters).
+void BM_DxfWriteLongMultiLineText(benchmark::State& state) {
+    HANDLE drawing = DrawingOnce(state.range(0), [](HANDLE, HANDLE model, int64_t n) {
+        std::u16string text;
+        for (int64_t i = 0; i < n; ++i) {
+            if (i != 0 && i % 100 == 0)
+                text += u"\\P";
+            text += static_cast<char16_t>(u'a' + i % 26);
+        }
+        vzBlockAddMText(model, text.c_str(), 0, 0, 0, 0, 0, 2.5, 1);
+    });
+    TimeExportToFile(state, LinkedEngine(), drawing, "vz_dxf_mtext_bench_");
+}
+BENCHMARK(BM_DxfWriteLongMultiLineText)->Arg(1900)->Arg(7600)->Unit(benchmark::kMillisecond);
+
 }  // namespace dxf_write_bench
