@@ -203,52 +203,69 @@ TEST_F(DxfTextRoundTripTest, LongTextsAreWrittenWholeOrTold) {
     EXPECT_NEAR(Num(box[5]), top, 0.02 * height);
 }
 
-}  // namespace dxf_text_roundtrip_test
-
-namespace dxf_text_roundtrip_test {
-
-// A multi-line text of thousands of characters goes into the file to its last character: what its block
-// draws, read with ezdxf, spans the engine's box of the text. 70 lines of 100 characters draw many times more
-// strokes than the engine's export holds in one row of parts; its last line, the longest, ends the text on
-// the right and at the bottom, so that a text cut anywhere before its end shows on two sides.
+// Multi-line texts of thousands of characters go into the file to their last character, whatever the strokes
+// their fonts draw: what each one's block draws, read with ezdxf, spans the engine's box of the text. 70 lines
+// of 100 characters, or 40 in a font of many strokes, draw many times more strokes than the engine's export
+// holds in one row of parts; the last line, the longest, ends each text on the right and at the bottom, so
+// that a text cut anywhere before its end shows on two sides.
 TEST_F(DxfTextRoundTripTest, LongMultiLineTextsAreWrittenToTheirLastCharacter) {
-    constexpr int kLines = 70;
-    std::u16string text;
-    for (int line = 0; line < kLines; ++line) {
-        if (line != 0)
-            text += u"\\P";
-        const int length = line + 1 == kLines ? 120 : 100;
-        for (int i = 0; i < length; ++i) {
-            const int letter = (line + i) % 52;
-            text += static_cast<char16_t>(letter < 26 ? u'A' + letter : u'a' + letter - 26);
-        }
-    }
     constexpr double kHeight = 2.5;
-    HANDLE mtext = vzBlockAddMText(model, text.c_str(), 0, 0, 0, 0, 0, kHeight, 1);
-    ASSERT_NE(mtext, nullptr);
-    const double box[4] = {vzPropGetFloat(mtext, VZ_PROP_ENT_XMIN), vzPropGetFloat(mtext, VZ_PROP_ENT_YMIN),
-                           vzPropGetFloat(mtext, VZ_PROP_ENT_XMAX), vzPropGetFloat(mtext, VZ_PROP_ENT_YMAX)};
-    ASSERT_GT(box[3] - box[1], (kLines - 1) * kHeight);
+    const struct {
+        const char16_t* font;  // of the text's style; null: the drawing's standard style
+        int lines;
+        double y;
+    } cases[] = {{nullptr, 70, 0.0}, {u"complex", 40, -300.0}};
+    struct Written {
+        HANDLE mtext;
+        size_t letters;
+        double box[4];
+    };
+    std::vector<Written> texts;
+    for (const auto& c : cases) {
+        std::u16string text;
+        size_t letters = 0;
+        for (int line = 0; line < c.lines; ++line) {
+            if (line != 0)
+                text += u"\\P";
+            const int length = line + 1 == c.lines ? 120 : 100;
+            for (int i = 0; i < length; ++i, ++letters) {
+                const int letter = (line + i) % 52;
+                text += static_cast<char16_t>(letter < 26 ? u'A' + letter : u'a' + letter - 26);
+            }
+        }
+        HANDLE mtext = vzBlockAddMText(model, text.c_str(), 0, c.y, 0, 0, 0, kHeight, 1);
+        ASSERT_NE(mtext, nullptr);
+        if (c.font) {
+            HANDLE style = vzDrwAddTextStyle(drawing, c.font, c.font, 0);
+            ASSERT_NE(style, nullptr);
+            vzPropPutHandle(mtext, VZ_PROP_MTEXT_TEXTSTYLE, style);
+        }
+        Written w{mtext, letters, {}};
+        for (int side = 0; side < 4; ++side)
+            w.box[side] = vzPropGetFloat(mtext, VZ_PROP_ENT_XMIN + side);
+        ASSERT_GT(w.box[3] - w.box[1], (c.lines - 1) * kHeight);
+        texts.push_back(w);
+    }
 
     const fs::path path = Save("long_mtext.dxf");
     ASSERT_EQ(saved, 1);
     EXPECT_EQ(ExportReport(), u"");
     const std::vector<Row> rows = RunScriptRows("dxf_block_extents.py", "'" + path.string() + "'");
-    const Row insert = Find(rows, "INSERT", 1, ToUtf8(vzPropGetStr(mtext, VZ_PROP_ENT_ID)));
-    ASSERT_EQ(insert.size(), 8u);
-    EXPECT_EQ(Num(insert[3]), 0.0);
-    EXPECT_EQ(Num(insert[4]), 0.0);
-    const Row block = Find(rows, "BLOCK", 1, insert[2]);
-    ASSERT_EQ(block.size(), 7u);
-    EXPECT_GE(std::stoul(block[2]), text.size() - 2 * (kLines - 1));  // a stroke at least per letter
-    // The strokes lie within the text's box and reach its sides (within a letter's descent).
-    for (int side = 0; side < 4; ++side)
-        EXPECT_NEAR(Num(block[3 + side]), box[side], 0.5 * kHeight) << "side " << side;
+    for (const Written& w : texts) {
+        const std::string id = ToUtf8(vzPropGetStr(w.mtext, VZ_PROP_ENT_ID));
+        SCOPED_TRACE(id);
+        const Row insert = Find(rows, "INSERT", 1, id);
+        ASSERT_EQ(insert.size(), 8u);
+        EXPECT_EQ(Num(insert[3]), 0.0);
+        EXPECT_EQ(Num(insert[4]), 0.0);
+        const Row block = Find(rows, "BLOCK", 1, insert[2]);
+        ASSERT_EQ(block.size(), 7u);
+        EXPECT_GE(std::stoul(block[2]), w.letters);  // a stroke at least per letter
+        // The strokes lie within the text's box and reach its sides (within a letter's descent).
+        for (int side = 0; side < 4; ++side)
+            EXPECT_NEAR(Num(block[3 + side]), w.box[side], 0.5 * kHeight) << "side " << side;
+    }
 }
-
-}  // namespace dxf_text_roundtrip_test
-
-namespace dxf_text_roundtrip_test {
 
 // A multi-line text of the file longer than the engine's multi-line texts (7,996 characters) keeps its
 // start, and the import's report, which the host reads as the option "IMP_REPORT", says so; a text of
