@@ -1,6 +1,7 @@
 #include "dxf_ltscale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -20,15 +21,11 @@ double HeldLtScale(double scale) { return std::clamp(scale, kMinLtScale, kMaxLtS
 
 void RememberFileLtScale(std::u16string_view drawingId, double fileScale) {
     auto& scales = FileScales();
-    const auto it = scales.find(drawingId);
-    if (HeldLtScale(fileScale) == fileScale) {
-        if (it != scales.end())
-            scales.erase(it);
-    } else if (it != scales.end()) {
-        it->second = fileScale;
-    } else {
-        scales.emplace(drawingId, fileScale);
-    }
+    // Only a value a file can hold again: a finite positive number.
+    if (std::isfinite(fileScale) && fileScale > 0.0 && HeldLtScale(fileScale) != fileScale)
+        scales.insert_or_assign(std::u16string(drawingId), fileScale);
+    else if (const auto it = scales.find(drawingId); it != scales.end())
+        scales.erase(it);
 }
 
 double FileLtScale(std::u16string_view drawingId, double drawingScale) {

@@ -12,7 +12,7 @@
 double HeldLtScale(double scale);
 
 // Remembers the file's $LTSCALE for the drawing of identifier `drawingId` (its VZ_PROP_DRW_UID) when the
-// engine had to bound it; forgets any earlier one for that drawing otherwise.
+// engine had to bound it (a finite positive value); forgets any earlier one for that drawing otherwise.
 void RememberFileLtScale(std::u16string_view drawingId, double fileScale);
 
 // The scale an export writes as the file's for the drawing holding `drawingScale`: the file's remembered
