@@ -107,8 +107,10 @@ TEST_F(PointerFollowTest, TheViewUnderThePointerFollowsItAndTakesTheWheelAfterAC
             ExpectFollowed(f, b);
             Survol(f, a);
             ExpectFollowed(f, a);
-            cadlink_fixture::SaveScreenshot(*form, QStringLiteral("pointer_follow_") +
-                                                       QString::fromUtf8(way.what).replace(QLatin1Char(' '), QLatin1Char('_')));
+            cadlink_fixture::SaveScreenAsShown(*form, QStringLiteral("pointer_follow_%1_%2")
+                                                          .arg(&way - ways)
+                                                          .arg(f == Zorv->FrameS ? QStringLiteral("source")
+                                                                                 : QStringLiteral("rectified")));
             const double before = vzPropGetFloat(f->Win(), VZ_PROP_WND_PIXELSIZE);
             Molette(f, a);
             EXPECT_LT(vzPropGetFloat(f->Win(), VZ_PROP_WND_PIXELSIZE), before * 0.9) << "the wheel did not zoom";
