@@ -60,9 +60,33 @@ protected:
             GTEST_SKIP() << "the menu waits for the user's choice under an X server (QT_QPA_PLATFORM=xcb)";
         OpenPhoto(QStringLiteral("facade.png"));
     }
-    QPoint DansFenetre(TFrame1* f, Pt p) const {
+    // A click of a button at a drawing point of a frame's view, the mouse brought there first.
+    void Clic(TFrame1* f, Pt p, Qt::MouseButton button = Qt::LeftButton) {
         QWindow* w = form->windowHandle();
-        return w->mapFromGlobal(View(f)->mapToGlobal(Pixel(f, p.x, p.y).toPoint()));
+        const QPoint at = w->mapFromGlobal(View(f)->mapToGlobal(Pixel(f, p.x, p.y).toPoint()));
+        QTest::mouseMove(w, at);
+        QTest::mouseClick(w, button, {}, at);
+        QApplication::processEvents();
+    }
+    // A right click at a drawing point of a frame's view and `text` chosen in its menu; the menu's items.
+    QStringList Menu(TFrame1* f, Pt p, const QString& text) {
+        MenuChoice choice(text);
+        Clic(f, p, Qt::RightButton);
+        return choice.items;
+    }
+    // A run of the frame's drawing button, the user's mouse given by `script` and Escape at its end.
+    void Dessine(TFrame1* f, const std::function<void()>& script) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            script();
+            QTest::keyClick(View(f), Qt::Key_Escape);
+            driven = true;
+        });
+        // Should the command still wait, it is ended from its own window's command.
+        QTimer::singleShot(8000, [&] { vzWndExeCommand(f->Win(), 1003, 0); });
+        f->bDessin->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(driven);
     }
     // The vertices of every calibration line of a frame's drawing.
     static std::vector<int> LignesDeCalage(TFrame1* f) {
@@ -89,33 +113,13 @@ TEST_F(SurfaceMenuTest, EveryClickAfterAChoiceInTheMenuIsACornerOfTheSurface) {
     for (const Pt& p : std::vector<Pt>{{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}})
         corners.push_back(Dans(f, p));
     const HANDLE before = vzBlockGetLastEnt(f->Model());
-    QWindow* w = form->windowHandle();
     QStringList items;
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        {
-            MenuChoice ligne(QStringLiteral("Ligne"));
-            QTest::mouseMove(w, DansFenetre(f, corners[2]));
-            QTest::mouseClick(w, Qt::RightButton, {}, DansFenetre(f, corners[2]));
-            QApplication::processEvents();
-            items = ligne.items;
-        }
-        for (const Pt& p : corners) {
-            QTest::mouseMove(w, DansFenetre(f, p));
-            QTest::mouseClick(w, Qt::LeftButton, {}, DansFenetre(f, p));
-            QApplication::processEvents();
-        }
-        QTest::mouseMove(w, DansFenetre(f, corners[0]));
-        QTest::mouseClick(w, Qt::LeftButton, {}, DansFenetre(f, corners[0]));
-        QApplication::processEvents();
-        QTest::keyClick(view, Qt::Key_Escape);
-        driven = true;
+    Dessine(f, [&] {
+        items = Menu(f, corners[2], QStringLiteral("Ligne"));
+        for (const Pt& p : corners)
+            Clic(f, p);
+        Clic(f, corners[0]);
     });
-    // Should the command still wait, it is ended from its own window's command.
-    QTimer::singleShot(8000, [&] { vzWndExeCommand(f->Win(), 1003, 0); });
-    f->bDessin->click();
-    QApplication::processEvents();
-    ASSERT_TRUE(driven);
     cadlink_fixture::SaveScreenAsShown(*form, QStringLiteral("surface_menu_drawn"));
 
     EXPECT_TRUE(items.contains(QStringLiteral("Ligne"))) << items.join(QLatin1Char('|')).toStdString();
@@ -149,47 +153,21 @@ TEST_F(SurfaceMenuTest, ContinuerGoesOnWithTheWallAndTheNextClickIsItsNextPoint)
     std::vector<Pt> points;
     for (const Pt& p : std::vector<Pt>{{-200, 100}, {-100, 100}, {0, 60}, {100, 60}})
         points.push_back(Dans(f, p));
-    QWindow* w = form->windowHandle();
-    const auto clic = [&](Pt p) {
-        QTest::mouseMove(w, DansFenetre(f, p));
-        QTest::mouseClick(w, Qt::LeftButton, {}, DansFenetre(f, p));
-        QApplication::processEvents();
-    };
-    // Chooses `text` in the menu of a right click at p; the menu's items.
-    const auto menu = [&](Pt p, const QString& text) {
-        MenuChoice choice(text);
-        QTest::mouseMove(w, DansFenetre(f, p));
-        QTest::mouseClick(w, Qt::RightButton, {}, DansFenetre(f, p));
-        QApplication::processEvents();
-        return choice.items;
-    };
-    const auto run = [&](const std::function<void()>& script) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            script();
-            QTest::keyClick(view, Qt::Key_Escape);
-            driven = true;
-        });
-        QTimer::singleShot(8000, [&] { vzWndExeCommand(f->Win(), 1003, 0); });
-        f->bDessin->click();
-        QApplication::processEvents();
-        EXPECT_TRUE(driven);
-    };
-    run([&] {
-        clic(points[0]);
-        clic(points[1]);
-        menu(points[1], QStringLiteral("Valider"));
+    Dessine(f, [&] {
+        Clic(f, points[0]);
+        Clic(f, points[1]);
+        Menu(f, points[1], QStringLiteral("Valider"));
     });
     const HANDLE wall = vzBlockGetLastEnt(f->Model());
     ASSERT_NE(wall, nullptr);
     ASSERT_EQ(cPline(wall).GetNVers(), 2);
     const int key = vzPropGetInt(wall, VZ_PROP_ENT_KEY);
     QStringList items;
-    run([&] {
-        items = menu(points[3], QStringLiteral("Continuer"));
-        clic(points[2]);
-        clic(points[3]);
-        menu(points[3], QStringLiteral("Valider"));
+    Dessine(f, [&] {
+        items = Menu(f, points[3], QStringLiteral("Continuer"));
+        Clic(f, points[2]);
+        Clic(f, points[3]);
+        Menu(f, points[3], QStringLiteral("Valider"));
     });
     cadlink_fixture::SaveScreenAsShown(*form, QStringLiteral("surface_menu_wall_continued"));
     EXPECT_TRUE(items.contains(QStringLiteral("Continuer"))) << items.join(QLatin1Char('|')).toStdString();
