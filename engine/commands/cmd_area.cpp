@@ -110,8 +110,6 @@ void CCmd_AREA::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/,
     const int32_t chosen = Window->TrackCommandPopup(menu, true);
     if (chosen == 0)
         return;
-    // An item was chosen: no press dismissed the menu, so the next click of the view counts.
-    Window->SetSwallowClick(false);
     RunMenuItem(chosen);
 }
 

@@ -139,8 +139,6 @@ void CCmd_COPY::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) {
     const int32_t chosen = View().TrackCommandPopup(items, true);
     if (chosen == 0)
         return;  // dismissed: the press that closed the popup is not taken as a click
-    // An item was chosen: no press closed the popup, so the next click of the view counts.
-    View().SetSwallowClick(false);
     if (chosen == kMenuExit) {
         Done();
         return;

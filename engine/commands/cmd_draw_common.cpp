@@ -56,8 +56,6 @@ void ResumeOrExitPopup(CBaseCmd& command) {
     const int32_t chosen = command.View().TrackCommandPopup(items, true);
     if (chosen == kDrawMenuExit)
         command.Done();
-    else if (chosen == kDrawMenuResume)
-        command.View().SetSwallowClick(false);
 }
 
 bool ClickTypedPoint(CBaseCmd& command, std::u16string_view text, bool noDistance) {

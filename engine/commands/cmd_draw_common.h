@@ -27,12 +27,12 @@ VzMenuItem DrawMenuSeparator();
 // The mode popup of a command: an item per mode (the language texts of `keys`, ids `firstId` + mode), the
 // current one ticked, a separator and Exit (`exitId`); `swallow` as TrackCommandPopup's. Exit ends the
 // command. The mode chosen when it is another than `current`; -1 otherwise (Exit, the current mode, a
-// dismissed popup: the swallow-click flag then stays).
+// dismissed popup: only the last leaves the swallow-click flag set).
 int32_t ChooseModePopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t current, int32_t firstId,
                         int32_t exitId = kDrawMenuExit, bool swallow = true);
 // The mode popup of a command of several modes, answered: another mode chosen becomes `mode` and `restart`
 // begins its steps (the command ends when that fails); Exit ends the command; the current mode or a
-// dismissed popup change nothing (the swallow-click flag then stays).
+// dismissed popup change nothing (a dismissed one leaves the swallow-click flag set).
 void SwitchModeByPopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t& mode, int32_t firstId,
                        const std::function<bool()>& restart);
 // The popup of a command that waits for one point: "Resume" lets the next click count, "Exit" ends the

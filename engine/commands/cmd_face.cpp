@@ -70,7 +70,7 @@ public:
             Mode = chosen == kFaceMenuThree ? kFaceThree : kFaceFour;
             Begin();
         }
-        // The current mode or a dismissed menu: nothing, and the swallow-click flag stays.
+        // The current mode or a dismissed menu: nothing (the swallow-click flag stays only after the latter).
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {

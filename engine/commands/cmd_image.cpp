@@ -351,7 +351,6 @@ public:
         const int32_t chosen = View().TrackCommandPopup(items, true);
         if (chosen < kImgPosMenuEnter || chosen > kImgPosMenuExit)
             return;  // dismissed: the click that closed the menu is swallowed
-        View().SetSwallowClick(false);
         if (chosen == kImgPosMenuEnter) {
             const VzDialogView dialogView = DialogViewOf(View());
             if (RunImagePositionDialog(&dialogView, TargetFirst, TargetSecond) == 1)

@@ -138,10 +138,8 @@ public:
         } else if (chosen == kLineMenuSerial && Mode != kLineSerial) {
             // The segment in progress goes on, now serially.
             Mode = kLineSerial;
-            View().SetSwallowClick(false);
         } else if (chosen == kLineMenuSeparate && Mode != kLineSeparate) {
             Mode = kLineSeparate;
-            View().SetSwallowClick(false);
             if (!Start(0))
                 Done();
         }

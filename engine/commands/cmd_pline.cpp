@@ -341,9 +341,6 @@ public:
         }
         items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
         const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == 0)
-            return;  // dismissed: the swallow-click flag stays
-        View().SetSwallowClick(false);
         switch (chosen) {
         case kPlineMenuEnter:
         case kPlineMenuClose:

@@ -136,7 +136,6 @@ public:
             return;
         }
         if (chosen >= kRectMenuFillet && chosen <= kRectMenuHeight) {
-            View().SetSwallowClick(false);
             RunValueItem(chosen);
             return;
         }
@@ -146,7 +145,7 @@ public:
             if (!Start(0))
                 Done();
         }
-        // The current mode or a dismissed menu: nothing, and the swallow-click flag stays.
+        // The current mode or a dismissed menu: nothing (the swallow-click flag stays only after the latter).
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {

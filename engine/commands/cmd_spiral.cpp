@@ -124,7 +124,6 @@ public:
         const int32_t chosen = View().TrackCommandPopup(items, true);
         if (chosen == 0)
             return;  // dismissed: the swallow-click flag stays
-        View().SetSwallowClick(false);
         if (chosen == kDrawMenuExit) {
             Done();
             return;

@@ -64,7 +64,6 @@ void CCmd_TIN_ADDPT::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pix
     cancel.text = std::u16string(texts.Lookup(u"TIN_MENU_EXIT"));
     const int32_t chosen = Window->TrackCommandPopup({finalize, separator, cancel}, true);
     if (chosen == kItemFinalize) {
-        Window->SetSwallowClick(false);
         BuildTin();
         Done();
     } else if (chosen == kItemCancel) {

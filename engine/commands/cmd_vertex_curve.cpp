@@ -269,7 +269,6 @@ void CVertexCurveCmd::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) {
     const int32_t chosen = View().TrackCommandPopup(items, true);
     if (chosen == 0)
         return;  // dismissed: the swallow-click flag stays
-    View().SetSwallowClick(false);
     if (chosen == ids.enter || chosen == ids.close) {
         if (twoOrMore) {
             Close = chosen == ids.close;

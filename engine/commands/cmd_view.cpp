@@ -117,6 +117,10 @@ int32_t VzCmdView::TrackCommandPopup(const std::vector<VzMenuItem>& items, bool 
     VzPoint at{cursorPixel_.x, cursorPixel_.y};
     ClientToScreen(window_, &at);
     const int chosen = TrackPopupMenu(items, at.x, at.y, window_);
+    // An item was chosen: no press dismissed the popup, so the next press of the view is the user's next
+    // point, whatever the command makes of the item (a mode already in force, Resume).
+    if (chosen != 0)
+        SetSwallowClick(false);
     if (IsValid())
         Redraw();
     return chosen;

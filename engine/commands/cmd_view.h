@@ -77,7 +77,8 @@ public:
     // The view's pick box half size in drawing units (the pick tolerance of one-entity picks).
     double PickTolerance() const;
     // Opens a popup menu at the last mouse position over the view and answers the chosen item's id (0 when
-    // dismissed); the view is redrawn afterwards. With `swallow` the swallow-click flag is set first.
+    // dismissed); the view is redrawn afterwards. With `swallow` the swallow-click flag is set first; a chosen
+    // item clears it (no press closed the popup), a dismissed popup leaves it to swallow the closing press.
     int32_t TrackCommandPopup(const std::vector<VzMenuItem>& items, bool swallow);
     // A message box over the view with the caption given; the pressed button.
     int MessageOver(std::u16string_view text, std::u16string_view caption, uint32_t type);

@@ -144,8 +144,6 @@ public:
             if (InputAngle()) {
                 Mode = kXlineAngle;
                 restart = true;
-            } else {
-                View().SetSwallowClick(false);
             }
             break;
         case kXlineMenuRay:

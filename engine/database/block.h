@@ -826,8 +826,8 @@ public:
     // (block_query.cpp) The crossing of the segment with the live, shown entities on layers that are on
     // (viewports whatever their layer) that the box hits, nearest the box centre; false when none.
     bool IntersectSegmentNearest(const CGeLine& segment, const CGeLine& box, CGePoint& out);
-    // From the tail backwards: the last live open polyline (multiline, Bezier curve) with at least two
-    // vertices, or null.
+    // From the tail backwards: the last open polyline (multiline, Bezier curve) with at least two vertices
+    // that the user sees and may edit (shown, its layer on and not locked), or null.
     VzDbEntity* FindOpenPolyline() const;
     VzDbEntity* FindOpenMline() const;
     VzDbEntity* FindOpenBezier() const;

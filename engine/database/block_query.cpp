@@ -24,10 +24,12 @@ bool BlockRefAttribute(const VzDbEntity* e, std::u16string_view tag, const VzDbB
     return e->GetAttribValue(tag, value);
 }
 
+// The last open curve of a kind with two vertices or more that the user may go on drawing: one shown (not
+// hidden, its layer on) on a layer that is not locked. A curve the user cannot see is never drawn on.
 VzDbEntity* LastOpenOfType(const CQyList& entities, int16_t type) {
     for (CQyObject* item = entities.GetLast(); item; item = item->GetPrevItem()) {
         auto* e = static_cast<VzDbEntity*>(item);
-        if (e->type == type && !e->IsErased() && e->IsOpenWithTwoVertices())
+        if (e->type == type && e->IsVisible() && e->IsLayerEditable() && e->IsOpenWithTwoVertices())
             return e;
     }
     return nullptr;

@@ -57,20 +57,38 @@ void VzWindow::DrawCursorOverlay(uintptr_t keys) {
     ReleaseDC(window_, dc);
 }
 
+void VzWindow::EraseCursorOverlay() {
+    // Only a frame kept since the last paint is the view without its overlay; after a paint the back
+    // buffer holds none.
+    if (!keptFrame_ || keptFramePaint_ != paints_ || !window_ || !IsWindow(window_))
+        return;
+    const VzBitmap* back = WindowBackBuffer(window_);
+    if (!back || back->Width() != keptFrame_->Width() || back->Height() != keptFrame_->Height())
+        return;
+    VzDC* dc = GetDC(window_);
+    if (!dc)
+        return;
+    dc->BitBlt(0, 0, keptFrame_->Width(), keptFrame_->Height(), *keptFrame_, 0, 0, SRCCOPY);
+    ReleaseDC(window_, dc);
+}
+
 void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t keys, COLORREF color) {
     if (inputMode_ == kInputPaintOnly)
         return;
     ++overlays_;
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    // A view without the keyboard shows the pick state a click gives it (the click takes the keyboard
+    // first): the pick box in edit mode while no command runs.
+    const int32_t pick = hasFocus_ || CommandRunning() ? pickState_ : editMode_ ? 1 : 0;
     {
         const VzSavedPenBrush saved(dc);
         dc.SelectPen(VzPen{PS_SOLID, 1, color});
         dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, color});
         DrawActiveViewportDrag(dc, VzPixelPoint{x, y});
-        if (crossHair_ && pickState_ != 2)
+        if (crossHair_ && pick != 2)
             DrawCrosshair(dc);
         // While the TIN is edited its command draws its own pick box and rectangle.
-        switch (TinBeingEdited() ? -1 : pickState_) {
+        switch (TinBeingEdited() ? -1 : pick) {
         case 0: DrawCommandCursor(dc, color, cursorPoint_, VzPixelPoint{x, y}, command_); break;
         case 1: {
             const int s = EngineSelSettings().pickBoxSize;

@@ -82,16 +82,16 @@ void VzWindow::OnMouseMove(uintptr_t keys, int32_t x, int32_t y, bool fromPaint)
         return;
     if (fromPaint) {
         // A repaint erased the overlay: draw it again where it was. The mouse did not move, so neither the
-        // point is adjusted again nor the host told.
+        // point is adjusted again nor the host told. A view without the keyboard draws it at the next move
+        // (a box over the view may have taken the mouse meanwhile, and the command's rubber band moves
+        // what it draws).
         if (hasFocus_ && !panning_)
             DrawCursorOverlay(keys);
         return;
     }
+    // The view under the mouse follows it whichever window has the keyboard (a list or a button of the
+    // host beside it): its cursor point, the cross-hair and the host's readout are never left behind.
     cursorPixel_ = {x, y};
-    if (!hasFocus_) {
-        ApplyCursor();
-        return;
-    }
     if (mouseOutside_) {
         mouseOutside_ = false;
         ApplyCursor();

@@ -152,6 +152,7 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
     }
     case WM_MOUSELEAVE:
         view->mouseOutside_ = true;
+        view->EraseCursorOverlay();
         return true;
     default:
         return false;

@@ -1261,6 +1261,8 @@ protected:
     // Draws the cursor overlay after a mouse move: the kept frame is put back on the window's back buffer,
     // the overlay drawn over it and the result shown (view_cursor_overlay.cpp).
     virtual void DrawCursorOverlay(uintptr_t keys);
+    // Takes the overlay off the screen again: the mouse left the view (the kept frame is put back).
+    void EraseCursorOverlay();
     // Selection of the displayed block by a pick box (0 nothing picked, 1 handled, 2 a hit that selects
     // nothing) and by a rectangle; without a block the host is asked (selection events).
     virtual int32_t SelectByPick(const VzDRect& box, bool shift, bool ctrl);

@@ -262,6 +262,62 @@ TEST_F(DrawPlineTest, AnInterruptedContinuationKeepsItsVerticesAndRemovesNothing
     EXPECT_EQ(HiddenCount(), 0u);
 }
 
+// Continue goes on with an open polyline the user sees and may edit: one drawn later on a layer switched
+// off or locked is passed over (a program may keep its own lines there), and with none left the item is
+// not offered.
+TEST_F(DrawPlineTest, ContinueGoesOnWithTheLastOpenPolylineTheUserSeesAndMayEdit) {
+    SetOneShot(true);
+    RunCommand(kPline, [&] {
+        ClickAll({{20, 20}, {60, 20}});
+        Type(u"");
+    });
+    VzDbLayer* aside = drawing_->Layers().Add(u"A part", 0x0000FF, nullptr, -3);
+    ASSERT_NE(aside, nullptr);
+    RunCommand(kPline, [&] {
+        ClickAll({{20, 80}, {60, 80}});
+        Type(u"");
+    });
+    ASSERT_EQ(Polylines().size(), 2u);
+    VzDbPolyline* shown = Polylines()[0];
+    VzDbPolyline* later = Polylines()[1];
+    later->SetLayer(aside);
+    SetOneShot(false);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+    };
+    const Case cases[] = {{"layer off", kVzLayerOff}, {"layer locked", kVzLayerLocked}};
+    std::vector<CGePoint> expected{{20, 20}, {60, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        aside->flags |= c.flags;
+        std::vector<VzMenuItem> items;
+        RunCommand(kPline, [&] {
+            AnswerPopup(kMenuContinue, &items);
+            RightClick(190, 95);
+            Click(100, 20 + expected.size());
+            Exit();
+        });
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].id, kMenuContinue);
+        expected.push_back({100, 20.0 + double(expected.size())});
+        ExpectPoints(shown, expected);
+        ExpectPoints(later, {{20, 80}, {60, 80}});
+        aside->flags &= ~c.flags;
+    }
+    // The only open polyline on a layer switched off: no Continue.
+    shown->SetLayer(aside);
+    aside->flags |= kVzLayerOff;
+    std::vector<VzMenuItem> items;
+    RunCommand(kPline, [&] {
+        AnswerPopup(0, &items);
+        RightClick(190, 95);
+        Exit();
+    });
+    ASSERT_FALSE(items.empty());
+    EXPECT_NE(items[0].id, kMenuContinue);
+}
+
 TEST_F(DrawPlineTest, ContinueWithoutAnOpenPolylineDoesNotStart) {
     EXPECT_TRUE(vzWndExeCommand(h_, kPline, 1));
     EXPECT_EQ(view_->CurrentCommand(), nullptr);

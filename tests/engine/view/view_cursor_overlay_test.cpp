@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "database/block.h"
@@ -99,6 +100,32 @@ TEST_F(OverlayTest, CrossHairFollowsTheMouseOverTheKeptFrame) {
     EXPECT_EQ(view_->PaintCount(), paints + 1);
     EXPECT_EQ(Screen(2, 70), Cursor());
     EXPECT_EQ(view_->KeptFrame()->PixelColor(2, 70), kBack) << "the kept frame is the clean one";
+}
+
+// A view that lost the keyboard (the host's list beside it took it) still follows the mouse over it: the
+// cross-hair and the pick box a click would arm, and the host hears of each move; when the mouse leaves,
+// the view takes its cross-hair off.
+TEST_F(OverlayTest, TheViewFollowsTheMouseWithoutTheKeyboardAndErasesItsCrossHairWhenLeft) {
+    std::vector<int32_t> moves;
+    static std::vector<int32_t>* heard = nullptr;
+    heard = &moves;
+    ASSERT_NE(vzEventSetProc(VZ_EVENT_MOUSEMOVE, [](void* e) {
+        heard->push_back(static_cast<VzEventRecord*>(e)->ints[0]);
+    }, 0, nullptr), nullptr);
+    SendMessage(Wnd(), WM_KILLFOCUS, 0, 0);
+    ASSERT_FALSE(view_->HasFocus());
+    Move(60, 40);
+    Move(120, 70);
+    EXPECT_EQ(moves, (std::vector<int32_t>{60, 120}));
+    EXPECT_EQ(Screen(2, 70), Cursor());
+    EXPECT_EQ(Screen(120, 2), Cursor());
+    EXPECT_EQ(Screen(120 + 4, 70 - 2), Cursor()) << "the pick box";
+    EXPECT_EQ(Screen(2, 40), kBack) << "the cross-hair stayed where the mouse was";
+    SendMessage(Wnd(), WM_MOUSELEAVE, 0, 0);
+    Settle();
+    EXPECT_EQ(Screen(2, 70), kBack) << "the view the mouse left keeps its cross-hair";
+    EXPECT_EQ(Screen(120, 2), kBack);
+    vzEventSetProc(VZ_EVENT_MOUSEMOVE, nullptr, 0, nullptr);
 }
 
 // Arm lengths: size 100 the larger client side, 50 a quarter of it, -20 twenty pixels, 0 one pixel.
