@@ -71,7 +71,7 @@ void cEtatsPaires::NoteEdition(int key, int cote, cEtatPaire etat) {
     p.actuel = std::move(etat);
 }
 
-std::optional<cEtatPaire> cEtatsPaires::Reprend(int key, int cote, bool refait) {
+std::optional<cEtatsPaires::cPas> cEtatsPaires::Reprend(int key, int cote, bool refait) {
     const auto it = paires_.find(key);
     if (it == paires_.end())
         return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<cEtatPaire> cEtatsPaires::Reprend(int key, int cote, bool refait) 
         return std::nullopt;
     vers.push_back(std::move(de.back()));
     de.pop_back();
-    return refait ? vers.back().apres : vers.back().avant;
+    return vers.back();
 }
 
 std::vector<double> PointsPlaces(HANDLE hEnt) {

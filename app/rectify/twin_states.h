@@ -45,15 +45,16 @@ public:
     // An edit of the user's in the drawing of side cote moved the pair of key from the state it was seen in
     // into etat: a step of that drawing's undo (the steps undone there can no longer be redone).
     void NoteEdition(int key, int cote, cEtatPaire etat);
-    // The state an undo (redo) in the drawing of side cote brings the pair of key to: the one its latest
-    // step done (undone) there started from (left), which becomes undone (done); none when there is none.
-    std::optional<cEtatPaire> Reprend(int key, int cote, bool refait);
-    void Vide() { paires_.clear(); }
-
-private:
+    // A step of an edit: the state the pair stood in before it and the one it left.
     struct cPas {
         cEtatPaire avant, apres;
     };
+    // The latest step of key done (refait: undone) in the drawing of side cote, which an undo (a redo)
+    // there takes back (does again): it becomes undone (done); none when there is none.
+    std::optional<cPas> Reprend(int key, int cote, bool refait);
+    void Vide() { paires_.clear(); }
+
+private:
     struct cPaire {
         std::optional<cEtatPaire> actuel;
         std::vector<cPas> faits[2], defaits[2];

@@ -198,7 +198,8 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt, bool edition) {
         // A pair brought back to where it stood through this very calibration (an undo, a redo, that
         // calibration itself come back) takes the twin it had then, to the last digit.
         const cCalagePaire calage = cCalagePaire::De(Homo, HomoDS);
-        const cEtatPaire* connu = etats_.Trouve(key, cote, PointsPlaces(hEnt), calage);
+        std::vector<double> points = PointsPlaces(hEnt);
+        const cEtatPaire* connu = etats_.Trouve(key, cote, points, calage);
         cFrameCalage* twinFrame = other;
         switch (type) {
         case VZ_ENT_POLYLINE:
@@ -264,7 +265,7 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt, bool edition) {
             break;
         }
         cEtatPaire etat;
-        etat.cote[cote] = PointsPlaces(hEnt);
+        etat.cote[cote] = std::move(points);  // what places it is left as it was
         etat.cote[1 - cote] = PointsPlaces(twin);
         etat.calage = calage;
         if (edition)
@@ -381,9 +382,13 @@ bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
     if (vu == nullptr || PointsPlaces(hEnt) == vu->cote[cote] ||
         vzPropGetInt(twin, VZ_PROP_ENT_TYPE) != vzPropGetInt(hEnt, VZ_PROP_ENT_TYPE))
         return false;
-    const std::optional<cEtatPaire> etat = etats_.Reprend(key, cote, refait);
-    if (!etat)
+    const std::optional<cEtatsPaires::cPas> pas = etats_.Reprend(key, cote, refait);
+    // Only the calibration may have moved the pair since the step (its source entity stands where the
+    // step left it, for a redo where the step found it): an edit of its twin in the other drawing since is
+    // kept, the pair following the engine's own undo of this step.
+    if (!pas || vu->cote[0] != (refait ? pas->avant : pas->apres).cote[0])
         return false;
+    const cEtatPaire* etat = refait ? &pas->apres : &pas->avant;
     const HANDLE source = cote == 0 ? hEnt : twin, redresse = cote == 0 ? twin : hEnt;
     if (etat->calage == cCalagePaire::De(Homo, HomoDS)) {
         // Through the same calibration: both as they stood, to the last digit.
