@@ -38,7 +38,7 @@ cCalagePaire cCalagePaire::De(const gHomographie& homo, const gHomographie& homo
 
 const cEtatPaire* cEtatsPaires::Actuel(int key) const {
     const auto it = paires_.find(key);
-    return it != paires_.end() && it->second.actuel ? &*it->second.actuel : nullptr;
+    return it != paires_.end() ? it->second.actuel.get() : nullptr;
 }
 
 const cEtatPaire* cEtatsPaires::Trouve(int key, int cote, const std::vector<double>& points,
@@ -46,29 +46,40 @@ const cEtatPaire* cEtatsPaires::Trouve(int key, int cote, const std::vector<doub
     const auto it = paires_.find(key);
     if (it == paires_.end())
         return nullptr;
-    const auto tient = [&](const cEtatPaire& e) { return e.calage == calage && e.cote[cote] == points; };
+    const auto tient = [&](const std::shared_ptr<const cEtatPaire>& e) {
+        return e != nullptr && e->calage == calage && e->cote[cote] == points;
+    };
     const cPaire& p = it->second;
-    if (p.actuel && tient(*p.actuel))
-        return &*p.actuel;
+    if (tient(p.actuel))
+        return p.actuel.get();
     for (const std::vector<cPas>* pas : {&p.faits[0], &p.faits[1], &p.defaits[0], &p.defaits[1]})
         for (auto e = pas->rbegin(); e != pas->rend(); ++e) {
             if (tient(e->apres))
-                return &e->apres;
+                return e->apres.get();
             if (tient(e->avant))
-                return &e->avant;
+                return e->avant.get();
         }
     return nullptr;
 }
 
-void cEtatsPaires::Note(int key, cEtatPaire etat) { paires_[key].actuel = std::move(etat); }
+void cEtatsPaires::Note(int key, cEtatPaire etat) {
+    std::shared_ptr<const cEtatPaire>& actuel = paires_[key].actuel;
+    if (actuel == nullptr || !(*actuel == etat))
+        actuel = std::make_shared<const cEtatPaire>(std::move(etat));
+}
+
+void cEtatsPaires::Note(int key, std::shared_ptr<const cEtatPaire> etat) { paires_[key].actuel = std::move(etat); }
 
 void cEtatsPaires::NoteEdition(int key, int cote, cEtatPaire etat) {
     cPaire& p = paires_[key];
-    if (p.actuel && !(*p.actuel == etat)) {
-        p.faits[cote].push_back({*p.actuel, etat});
+    if (p.actuel != nullptr && *p.actuel == etat)
+        return;
+    auto apres = std::make_shared<const cEtatPaire>(std::move(etat));
+    if (p.actuel != nullptr) {
+        p.faits[cote].push_back({p.actuel, apres});
         p.defaits[cote].clear();
     }
-    p.actuel = std::move(etat);
+    p.actuel = std::move(apres);
 }
 
 std::optional<cEtatsPaires::cPas> cEtatsPaires::Reprend(int key, int cote, bool refait) {

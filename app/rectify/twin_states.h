@@ -9,6 +9,7 @@
 // other drawing's undo did in between.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -42,12 +43,14 @@ public:
     const cEtatPaire* Trouve(int key, int cote, const std::vector<double>& points, const cCalagePaire& calage) const;
     // The pair of key stands in etat now.
     void Note(int key, cEtatPaire etat);
+    void Note(int key, std::shared_ptr<const cEtatPaire> etat);
     // An edit of the user's in the drawing of side cote moved the pair of key from the state it was seen in
     // into etat: a step of that drawing's undo (the steps undone there can no longer be redone).
     void NoteEdition(int key, int cote, cEtatPaire etat);
-    // A step of an edit: the state the pair stood in before it and the one it left.
+    // A step of an edit: the state the pair stood in before it and the one it left (a state is held once,
+    // however many steps and pairs' states share it).
     struct cPas {
-        cEtatPaire avant, apres;
+        std::shared_ptr<const cEtatPaire> avant, apres;
     };
     // The latest step of key done (refait: undone) in the drawing of side cote, which an undo (a redo)
     // there takes back (does again): it becomes undone (done); none when there is none.
@@ -56,7 +59,7 @@ public:
 
 private:
     struct cPaire {
-        std::optional<cEtatPaire> actuel;
+        std::shared_ptr<const cEtatPaire> actuel;
         std::vector<cPas> faits[2], defaits[2];
     };
     std::unordered_map<int, cPaire> paires_;

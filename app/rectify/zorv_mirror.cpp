@@ -4,6 +4,7 @@
 // the document's event procedure.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -386,9 +387,9 @@ bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
     // Only the calibration may have moved the pair since the step (its source entity stands where the
     // step left it, for a redo where the step found it): an edit of its twin in the other drawing since is
     // kept, the pair following the engine's own undo of this step.
-    if (!pas || vu->cote[0] != (refait ? pas->avant : pas->apres).cote[0])
+    if (!pas || vu->cote[0] != (refait ? pas->avant : pas->apres)->cote[0])
         return false;
-    const cEtatPaire* etat = refait ? &pas->apres : &pas->avant;
+    const std::shared_ptr<const cEtatPaire> etat = refait ? pas->apres : pas->avant;
     const HANDLE source = cote == 0 ? hEnt : twin, redresse = cote == 0 ? twin : hEnt;
     if (etat->calage == cCalagePaire::De(Homo, HomoDS)) {
         // Through the same calibration: both as they stood, to the last digit.
@@ -400,7 +401,7 @@ bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
                 Rafraichit(e == source ? CadS : CadD, e);
             }
         }
-        etats_.Note(key, *etat);
+        etats_.Note(key, etat);
         Redraw();
         return true;
     }
