@@ -104,10 +104,9 @@ bool Habille(HANDLE pl, HANDLE layer, HANDLE own) {
     return changed;
 }
 
-// Rewrites the vertices of twin with those of source mapped through h, leaving out the vertices that have
-// no image.
-void MappeSommets(const gHomographie& h, HANDLE source, HANDLE twin) {
-    const std::vector<double> s = PointsPlaces(source);
+// Rewrites the vertices of twin with the source vertices s (x then y) mapped through h, leaving out the
+// vertices that have no image.
+void MappeSommets(const gHomographie& h, const std::vector<double>& s, HANDLE twin) {
     std::vector<double> t;
     t.reserve(s.size());
     for (size_t i = 0; i + 1 < s.size(); i += 2) {
@@ -209,7 +208,7 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt, bool edition) {
             if (connu != nullptr)
                 PosePoints(twin, connu->cote[1 - cote]);
             else
-                MappeSommets(H, hEnt, twin);
+                MappeSommets(H, points, twin);
             Habille(twin, L, nullptr);
             vzEntUpdate(twin);
             break;
