@@ -12,6 +12,7 @@ cZorv::cZorv() { Init(); }
 void cZorv::Init() {
     SansSource = 0;
     LastKey = 101;
+    etats_.Vide();
     InitEvent();
     CalculOk = false;
     MAJOk = 0;

@@ -27,6 +27,7 @@
 #include "rectify/frame_elements.h"
 #include "rectify/geometry.h"
 #include "rectify/homography.h"
+#include "rectify/twin_states.h"
 
 // What a calculation shows on screen; every hook does nothing by default.
 class cEvent;
@@ -326,8 +327,10 @@ public:
 
     // ---- mirroring between the two drawings ----
     // Makes or updates the twin of hEnt in the other drawing (source → rectified through Homo, rectified →
-    // source through HomoDS); the twin, or null when nothing was mirrored.
-    HANDLE MAJEnt(HANDLE hEnt);
+    // source through HomoDS); the twin, or null when nothing was mirrored. A pair that comes back to a
+    // state it stood in through this calibration takes the twin it had then. An edit of the user's (a grip,
+    // a move by the keys) is noted as a step of hEnt's drawing, which its undo and redo take back whole.
+    HANDLE MAJEnt(HANDLE hEnt, bool edition = false);
     // The erase event of a user entity. Erased: the erase question, 1 when its twin was erased too, else 0.
     // Brought back (an undone erasure, a redone drawing): its twin comes back too (RetablitEnt), 0.
     int SupprimeEnt(HANDLE hEnt);
@@ -338,9 +341,9 @@ public:
     HANDLE JumeauEfface(HANDLE hModel, int key);
     // Mirrors every entity of the source model space again and puts LastKey above every key in use.
     void RecalculTout();
-    // An undo or redo step of drawing hDrw (one of the two) is done: the twins of its user entities follow
-    // them.
-    void SuitAnnulation(HANDLE hDrw);
+    // An undo (refait: a redo) step of drawing hDrw (one of the two) is done: the pairs it moved come back
+    // as the step found (left) them, the twins of its other user entities follow them.
+    void SuitAnnulation(HANDLE hDrw, bool refait);
     // A batch of twins (RecalculTout, SuitAnnulation, the entities a command moves) redraws the views once,
     // at its end; batches nest.
     void DebutLot();
@@ -412,6 +415,13 @@ private:
     void SuitElements(const std::vector<int>& cles);
     int lot_ = 0;
     bool redessinAttendu_ = false;
+    // The states the pairs of twins stand and stood in, and the steps of the user's edits between them.
+    cEtatsPaires etats_;
+    // An undo (a redo) of its drawing moved hEnt (of key, twin its twin): the pair comes back to the state
+    // the step started from (left), exactly when the calibration is the one of then, else its source entity
+    // there and the twin its image through the calibration of now. False when the step did not move it or
+    // no step of it is known: it is then mirrored as it stands.
+    bool ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait);
     // The erased user entities by key of each model space, from the last walk of it (see JumeauEfface).
     std::unordered_map<HANDLE, std::unordered_map<int, HANDLE>> effaces_;
     // What a calculation changes, so that one that fails can put the previous result back. Its copies of

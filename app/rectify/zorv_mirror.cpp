@@ -4,6 +4,8 @@
 // the document's event procedure.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "api/vizenta.h"
@@ -11,6 +13,7 @@
 #include "cadlink/engine_text.h"
 #include "rectify/drawing_changed.h"
 #include "rectify/table_handles.h"
+#include "rectify/twin_states.h"
 #include "rectify/zorv.h"
 #include "base/cent_entity.h"
 #include "base/tools.h"
@@ -101,32 +104,17 @@ bool Habille(HANDLE pl, HANDLE layer, HANDLE own) {
     return changed;
 }
 
-// Rewrites the vertices of twin with those of source mapped through h, in one pass over each vertex list.
-// A twin with as many vertices as the source (a grip move) has them moved in place; otherwise its list is
-// rebuilt, leaving out the vertices that have no image.
-void MappeSommets(const gHomographie& h, HANDLE source, HANDLE twin) {
-    if (vzPropGetInt(twin, VZ_PROP_PLINE_NVERS) == vzPropGetInt(source, VZ_PROP_PLINE_NVERS)) {
-        HANDLE v = vzPlineGetFirstVer(source), t = vzPlineGetFirstVer(twin);
-        for (; v != nullptr && t != nullptr; v = vzPlineGetNextVer(source, v), t = vzPlineGetNextVer(twin, t)) {
-            double x = vzPropGetFloat(v, VZ_PROP_VER_X), y = vzPropGetFloat(v, VZ_PROP_VER_Y);
-            if (!Mappe(h, x, y))
-                break;
-            vzPropPutFloat(t, VZ_PROP_VER_X, x);
-            vzPropPutFloat(t, VZ_PROP_VER_Y, y);
-            vzPropPutFloat(t, VZ_PROP_VER_Z, 0.0);
-        }
-        if (v == nullptr && t == nullptr)
-            return;
+// Rewrites the vertices of twin with the source vertices s (x then y) mapped through h, leaving out the
+// vertices that have no image.
+void MappeSommets(const gHomographie& h, const std::vector<double>& s, HANDLE twin) {
+    std::vector<double> t;
+    t.reserve(s.size());
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        double x = s[i], y = s[i + 1];
+        if (Mappe(h, x, y))
+            t.insert(t.end(), {x, y});
     }
-    vzPlineDeleteVer(twin, nullptr);
-    for (HANDLE v = vzPlineGetFirstVer(source); v != nullptr; v = vzPlineGetNextVer(source, v)) {
-        double x = vzPropGetFloat(v, VZ_PROP_VER_X), y = vzPropGetFloat(v, VZ_PROP_VER_Y);
-        if (!Mappe(h, x, y))
-            continue;
-        if (HANDLE nv = vzPlineAddVer(twin, nullptr, x, y))
-            vzPropPutFloat(nv, VZ_PROP_VER_Z, 0.0);
-    }
-    vzPlineEnd(twin);
+    PosePoints(twin, t);
 }
 
 // An entity and its twin each take the style and the layer of their own drawing's frame.
@@ -163,13 +151,14 @@ void cZorv::FinLot() {
     }
 }
 
-HANDLE cZorv::MAJEnt(HANDLE hEnt) {
+HANDLE cZorv::MAJEnt(HANDLE hEnt, bool edition) {
     if (MAJOk == 0 || hEnt == nullptr || CadS == nullptr || CadD == nullptr)
         return nullptr;
     const bool forward = DrawingOf(hEnt) == CadS->hDrw;
     cFrameCalage* own = forward ? CadS : CadD;
     cFrameCalage* other = forward ? CadD : CadS;
     const gHomographie H(forward ? Homo : HomoDS);
+    const int cote = forward ? 0 : 1;
 
     const int type = vzPropGetInt(hEnt, VZ_PROP_ENT_TYPE);
     if (!Mirrored(type)) {
@@ -206,17 +195,28 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
         if (L2 != nullptr && vzPropGetHandle(twin, VZ_PROP_ENT_LAYER) != L2)
             vzPropPutHandle(twin, VZ_PROP_ENT_LAYER, L2);
 
+        // A pair brought back to where it stood through this very calibration (an undo, a redo, that
+        // calibration itself come back) takes the twin it had then, to the last digit.
+        const cCalagePaire calage = cCalagePaire::De(Homo, HomoDS);
+        std::vector<double> points = PointsPlaces(hEnt);
+        const cEtatPaire* connu = etats_.Trouve(key, cote, points, calage);
         cFrameCalage* twinFrame = other;
         switch (type) {
         case VZ_ENT_POLYLINE:
             if (Habille(hEnt, L, L))
                 vzEntUpdate(hEnt);
-            MappeSommets(H, hEnt, twin);
+            if (connu != nullptr)
+                PosePoints(twin, connu->cote[1 - cote]);
+            else
+                MappeSommets(H, points, twin);
             Habille(twin, L, nullptr);
             vzEntUpdate(twin);
             break;
         case VZ_ENT_TEXT:
-            MappeProp(H, hEnt, twin, VZ_PROP_TEXT_POSX, VZ_PROP_TEXT_POSY);
+            if (connu != nullptr)
+                PosePoints(twin, connu->cote[1 - cote]);
+            else
+                MappeProp(H, hEnt, twin, VZ_PROP_TEXT_POSX, VZ_PROP_TEXT_POSY);
             StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_TEXT_TEXTSTYLE, &cFrameCalage::hTextStyle,
                           &cFrameCalage::LayerTexte);
             // A scale that is not a positive number would give the twin no usable height.
@@ -228,11 +228,15 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
             Rafraichit(twinFrame, twin);
             break;
         case VZ_ENT_DIMALI:
-            MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
-            MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
-            // The point of the dimension line and text too: left in the other drawing's units, the line
-            // would stand off the measured points by a distance of the wrong scale.
-            MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_TPX, VZ_PROP_DIMALI_TPY);
+            if (connu != nullptr) {
+                PosePoints(twin, connu->cote[1 - cote]);
+            } else {
+                MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
+                MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
+                // The point of the dimension line and text too: left in the other drawing's units, the
+                // line would stand off the measured points by a distance of the wrong scale.
+                MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_TPX, VZ_PROP_DIMALI_TPY);
+            }
             StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_DIM_DIMSTYLE, &cFrameCalage::hDimStyle,
                           &cFrameCalage::LayerDim);
             // Recomputed with its own drawing's style: a copy keeps the text and arrows it was drawn with
@@ -241,8 +245,12 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
             Rafraichit(twinFrame, twin);
             break;
         case VZ_ENT_LEADER:
-            MappeProp(H, hEnt, twin, VZ_PROP_LDR_TPX, VZ_PROP_LDR_TPY);
-            MappeProp(H, hEnt, twin, VZ_PROP_LDR_P0X, VZ_PROP_LDR_P0Y);
+            if (connu != nullptr) {
+                PosePoints(twin, connu->cote[1 - cote]);
+            } else {
+                MappeProp(H, hEnt, twin, VZ_PROP_LDR_TPX, VZ_PROP_LDR_TPY);
+                MappeProp(H, hEnt, twin, VZ_PROP_LDR_P0X, VZ_PROP_LDR_P0Y);
+            }
             StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_LDR_DIMSTYLE, &cFrameCalage::hDimLeader,
                           &cFrameCalage::LayerLeader);
             // The landing is a length of the leader's drawing, scaled as a text's height; then recomputed
@@ -256,6 +264,14 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
         default:
             break;
         }
+        cEtatPaire etat;
+        etat.cote[cote] = std::move(points);  // what places it is left as it was
+        etat.cote[1 - cote] = PointsPlaces(twin);
+        etat.calage = calage;
+        if (edition)
+            etats_.NoteEdition(key, cote, std::move(etat));
+        else
+            etats_.Note(key, std::move(etat));
     }
     Redraw();
     return twin;
@@ -359,7 +375,47 @@ void cZorv::RecalculTout() {
         Vue->TVUpdate(CadD->hDrw, nullptr);
 }
 
-void cZorv::SuitAnnulation(HANDLE hDrw) {
+bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
+    const int cote = DrawingOf(hEnt) == CadS->hDrw ? 0 : 1;
+    // Not moved by this step: nothing of the pair to take back.
+    const cEtatPaire* vu = etats_.Actuel(key);
+    if (vu == nullptr || PointsPlaces(hEnt) == vu->cote[cote] ||
+        vzPropGetInt(twin, VZ_PROP_ENT_TYPE) != vzPropGetInt(hEnt, VZ_PROP_ENT_TYPE))
+        return false;
+    const std::optional<cEtatsPaires::cPas> pas = etats_.Reprend(key, cote, refait);
+    // Only the calibration may have moved the pair since the step (its source entity stands where the
+    // step left it, for a redo where the step found it): an edit of its twin in the other drawing since is
+    // kept, the pair following the engine's own undo of this step.
+    if (!pas || vu->cote[0] != (refait ? pas->avant : pas->apres)->cote[0])
+        return false;
+    const std::shared_ptr<const cEtatPaire> etat = refait ? pas->apres : pas->avant;
+    const HANDLE source = cote == 0 ? hEnt : twin, redresse = cote == 0 ? twin : hEnt;
+    if (etat->calage == cCalagePaire::De(Homo, HomoDS)) {
+        // Through the same calibration: both as they stood, to the last digit.
+        {
+            EventsOff off;
+            for (const HANDLE e : {source, redresse}) {
+                PosePoints(e, etat->cote[e == source ? 0 : 1]);
+                vzEntUpdate(e);
+                Rafraichit(e == source ? CadS : CadD, e);
+            }
+        }
+        etats_.Note(key, etat);
+        Redraw();
+        return true;
+    }
+    // The calibration changed since: the source entity, which the calibration places, goes back to where
+    // it stood, and its twin is its image through the calibration of now.
+    {
+        EventsOff off;
+        PosePoints(source, etat->cote[0]);
+        vzEntUpdate(source);
+    }
+    MAJEnt(source);
+    return true;
+}
+
+void cZorv::SuitAnnulation(HANDLE hDrw, bool refait) {
     if (MAJOk == 0 || CadS == nullptr || CadD == nullptr || hDrw == nullptr ||
         (hDrw != CadS->hDrw && hDrw != CadD->hDrw))
         return;
@@ -367,13 +423,17 @@ void cZorv::SuitAnnulation(HANDLE hDrw) {
     const HANDLE otherModel = (own == CadS ? CadD : CadS)->Model();
     // A step of the engine's undo reports the entities it erases and brings back (their twins follow
     // them through the erase event), not the vertices it puts back: every user entity whose twin is there
-    // is mirrored again. A twin the user erased on its own stays erased.
+    // is mirrored again, and a pair the step moved comes back to the state the step started from (a redo:
+    // the one it left). A twin the user erased on its own stays erased.
     DebutLot();
     const HANDLE model = own->Model();
     for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e)) {
         const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
-        if (key > kKeyUser && vzBlockGetEntByKey(otherModel, key) != nullptr)
-            MAJEnt(e);
+        if (key <= kKeyUser)
+            continue;
+        if (const HANDLE twin = vzBlockGetEntByKey(otherModel, key))
+            if (!ReprendPaire(e, twin, key, refait))
+                MAJEnt(e);
     }
     FinLot();
     if (Vue)

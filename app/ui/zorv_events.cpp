@@ -50,7 +50,7 @@ TFrame1* FrameDe(cZorv& z, HANDLE win) {
 // A user entity changed in place, by a grip or by a command of the view (the arrow keys' move among them):
 // its twin follows, and the drawing page's tree lists its new measure.
 void SuitEntite(cZorv& z, HANDLE hEnt) {
-    z.MAJEnt(hEnt);
+    z.MAJEnt(hEnt, true);
     if (z.Vue)
         z.Vue->TVAMettreAJour();
 }
@@ -240,7 +240,7 @@ void ZorvEvent(HANDLE hEvent) {
         if (win != nullptr && (win == winS || win == winD) &&
             (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire)) {
             z.SuitCalage();
-            z.SuitAnnulation(win == winS ? z.CadS->hDrw : z.CadD->hDrw);
+            z.SuitAnnulation(win == winS ? z.CadS->hDrw : z.CadD->hDrw, e.GetInt1() == kCmdRefaire);
         }
         break;
     case VZ_EVENT_WNDTAB:

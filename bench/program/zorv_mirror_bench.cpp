@@ -1,5 +1,6 @@
 // The twin of a long polyline on an object-type layer: made in the rectified drawing, then updated as a grip
-// move updates it, for polylines of 10,000 to 400,000 vertices (the time per vertex should stay flat).
+// move updates it, and a move noted as a step of the undo and undone, for polylines of 10,000 to 400,000
+// vertices (the time per vertex should stay flat).
 
 #include <benchmark/benchmark.h>
 
@@ -60,11 +61,17 @@ struct Setup {
     }
 };
 
+// False, the run marked skipped, when the engine does not start.
+bool Demarre(benchmark::State& state) {
+    if (StartEngine())
+        return true;
+    state.SkipWithError("the engine library did not start");
+    return false;
+}
+
 void BM_TwinUpdate(benchmark::State& state) {
-    if (!StartEngine()) {
-        state.SkipWithError("the engine library did not start");
+    if (!Demarre(state))
         return;
-    }
     const int n = static_cast<int>(state.range(0));
     Setup s(n);
     s.doc.MAJEnt(s.pl);  // the twin exists: each pass moves its vertices
@@ -74,11 +81,33 @@ void BM_TwinUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_TwinUpdate)->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
-void BM_TwinNew(benchmark::State& state) {
-    if (!StartEngine()) {
-        state.SkipWithError("the engine library did not start");
+// A move of the polyline by the user (its first vertex moved, one way then back) noted as a step of its
+// drawing's undo with the states of the pair, then the step undone: the twin comes back as it stood.
+void BM_TwinEditUndone(benchmark::State& state) {
+    if (!Demarre(state))
         return;
+    const int n = static_cast<int>(state.range(0));
+    Setup s(n);
+    s.doc.MAJEnt(s.pl);
+    const HANDLE v = vzPlineGetFirstVer(s.pl);
+    const double x = vzPropGetFloat(v, VZ_PROP_VER_X);
+    for (auto _ : state) {
+        vzEventsEnable(0);
+        vzPropPutFloat(v, VZ_PROP_VER_X, x + 1);
+        vzEventsEnable(1);
+        benchmark::DoNotOptimize(s.doc.MAJEnt(s.pl, true));
+        vzEventsEnable(0);
+        vzPropPutFloat(v, VZ_PROP_VER_X, x);
+        vzEventsEnable(1);
+        s.doc.SuitAnnulation(s.S.hDrw, false);
     }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TwinEditUndone)->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+void BM_TwinNew(benchmark::State& state) {
+    if (!Demarre(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     Setup s(n);
     for (auto _ : state) {

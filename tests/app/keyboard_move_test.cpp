@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <array>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,17 +112,23 @@ protected:
         ExpectSommets(Sommets(Zorv->CadD->Cadre.hEnt), Redresses(Sommets(Zorv->CadS->Cadre.hEnt)), 1e-6);
     }
 
-    // The vertices of the polyline on layer in the DXF files the two exports ("Export Source", "Export
-    // Résultat") write, read by ezdxf: the source file's, then the rectified file's.
-    std::vector<std::vector<Pt>> Exportes(const QString& layer) {
-        const QString source = dir.filePath(QStringLiteral("source.DXF")), redresse = dir.filePath(QStringLiteral("redresse.DXF"));
-        for (const QString& file : {source, redresse}) {
+    // The DXF files the two exports ("Export Source", "Export Résultat") write: their names, the source
+    // file's first.
+    std::array<QString, 2> Exporte() {
+        const std::array<QString, 2> files{dir.filePath(QStringLiteral("source.DXF")), dir.filePath(QStringLiteral("redresse.DXF"))};
+        for (const QString& file : files) {
             QFile::remove(file);
             saveAnswers = {file};
-            (file == source ? form->aExportSource : form->aExportDestination)->trigger();
+            (file == files[0] ? form->aExportSource : form->aExportDestination)->trigger();
             QApplication::processEvents();
             EXPECT_TRUE(QFile::exists(file));
         }
+        return files;
+    }
+    // The vertices of the polyline on layer in the two exported files, read by ezdxf: the source file's,
+    // then the rectified file's.
+    std::vector<std::vector<Pt>> Exportes(const QString& layer) {
+        const auto [source, redresse] = Exporte();
         const std::string script =
             "import sys, ezdxf\n"
             "layer = sys.stdin.readline().strip().casefold()\n"
@@ -310,6 +318,159 @@ TEST_F(KeyboardMoveTest, ArrowMovesAreFollowedInBothDrawingsAndUndoneAndRedoneWh
             ExpectTwinVertices(key);
         }
         ExpectSommets(Sommets(e), deplace, 1e-9);
+    }
+}
+
+// What the user has of a drawn line and of the calibration: the line in each drawing, the photo's
+// quadrilateral, the calibration, and the two exported files.
+struct Etat {
+    std::vector<Pt> source, redresse, cadre;
+    std::array<double, 8> homo{};
+    std::array<QByteArray, 2> fichiers;  // what each exported file draws
+};
+
+// What a DXF file draws: its entities section, group by group, without the handles, which the drawing
+// numbers anew as it makes objects (the rectified view's picture made again).
+QByteArray Entites(const QByteArray& file) {
+    const QList<QByteArray> lines = file.split('\n');
+    QByteArray out;
+    bool entities = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed(), value = lines[i + 1].trimmed();
+        if (code == "2" && value == "ENTITIES")
+            entities = true;
+        else if (code == "0" && value == "ENDSEC")
+            entities = false;
+        if (entities && code != "5" && code != "330")
+            out += code + ' ' + value + '\n';
+    }
+    EXPECT_FALSE(out.isEmpty()) << "no entities section";
+    return out;
+}
+
+// The largest distance between the vertices of two lines of as many vertices.
+double Ecart(const std::vector<Pt>& a, const std::vector<Pt>& b) {
+    double d = a.size() == b.size() ? 0.0 : INFINITY;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        d = std::max(d, std::hypot(a[i].x - b[i].x, a[i].y - b[i].y));
+    return d;
+}
+
+class TwinUndoTest : public KeyboardMoveTest {
+protected:
+    Etat Releve(int key) {
+        Etat e;
+        e.source = Sommets(vzBlockGetEntByKey(Zorv->FrameS->Model(), key));
+        e.redresse = Sommets(vzBlockGetEntByKey(Zorv->FrameD->Model(), key));
+        e.cadre = Sommets(Zorv->CadS->Cadre.hEnt);
+        std::copy(std::begin(Zorv->Homo.Mr), std::end(Zorv->Homo.Mr), e.homo.begin());
+        const std::array<QString, 2> files = Exporte();
+        for (int i = 0; i < 2; ++i) {
+            QFile file(files[i]);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            e.fichiers[i] = Entites(file.readAll());
+        }
+        return e;
+    }
+    // Everything as it was, to the last digit and byte.
+    static void ExpectEtat(const Etat& got, const Etat& want, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(Memes(got.cadre, want.cadre)) << "the quadrilateral is " << Ecart(got.cadre, want.cadre) << " off";
+        EXPECT_EQ(got.homo, want.homo) << "the calibration differs";
+        EXPECT_TRUE(Memes(got.source, want.source)) << "the photo's line is " << Ecart(got.source, want.source) << " off";
+        EXPECT_TRUE(Memes(got.redresse, want.redresse))
+            << "the rectified line is " << Ecart(got.redresse, want.redresse) << " off";
+        EXPECT_TRUE(got.fichiers[0] == want.fichiers[0]) << "the source export differs";
+        EXPECT_TRUE(got.fichiers[1] == want.fichiers[1]) << "the rectified export differs";
+    }
+    // Ctrl+key typed in each view of views in turn: 'S' in the photo's view, on the calibration page; 'D' in
+    // the rectified view, on the drawing page.
+    void Tape(const char* views, Qt::Key key) {
+        for (const char* v = views; *v != 0; ++v) {
+            (*v == 'S' ? form->bCalage : form->bDessin)->click();
+            QApplication::processEvents();
+            Touche(*v == 'S' ? Zorv->FrameS : Zorv->FrameD, key, Qt::ControlModifier);
+        }
+    }
+};
+
+// A line moved by an arrow key or by a grip in one view (its twin follows in the other), then the
+// calibration changed by a corner of the photo's quadrilateral dragged 12 screen pixels on the calibration
+// page: the two moves undone, whatever the order of the views the Ctrl+Z go to, bring both drawings and
+// both exported files back to where they started, to the last digit; redone, in either order, to where
+// the two moves left them. On the photo the two steps lie in one drawing's undo, which takes them back in
+// the one order it holds them.
+TEST_F(TwinUndoTest, TwoMovesUndoneInEitherOrderOfTheViewsBringBothDrawingsBack) {
+    enum Deplacement { kFleche, kPoignee };
+    struct Cas {
+        const char* what;
+        Deplacement move;
+        bool source;          // the line drawn and moved in the photo's view, else in the rectified view
+        const char* annule;   // the views the Ctrl+Z go to, in turn
+        const char* refait;   // the views the Ctrl+Y go to, in turn
+    };
+    const Cas cases[] = {
+        {"arrow, photo", kFleche, true, "SS", "SS"},
+        {"arrow, rectified, reverse order", kFleche, false, "SD", "DS"},
+        {"arrow, rectified, crossed", kFleche, false, "DS", "SD"},
+        {"arrow, rectified, reverse undo, redo crossed", kFleche, false, "SD", "SD"},
+        {"grip, photo", kPoignee, true, "SS", "SS"},
+        {"grip, rectified, reverse order", kPoignee, false, "SD", "DS"},
+        {"grip, rectified, crossed", kPoignee, false, "DS", "SD"},
+        {"grip, rectified, reverse undo, redo crossed", kPoignee, false, "SD", "SD"},
+    };
+    for (const Cas& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenPhoto(QStringLiteral("facade.png"));
+        TFrame1* f = c.source ? Zorv->FrameS : Zorv->FrameD;
+        ChooseType(QStringLiteral("Murs"));
+        const HANDLE e = Dessine(f, {Dans(f, {-260, -250}), Dans(f, {270, -235})});
+        ASSERT_NE(e, nullptr);
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        const Etat depart = Releve(key);
+
+        // The line selected on the drawing page and moved by 12 screen pixels to the right (its first end
+        // also 7 up by a grip).
+        form->bDessin->click();
+        QApplication::processEvents();
+        vzBlockSelectEnt(f->Model(), e, 1);
+        f->Redessine();
+        QApplication::processEvents();
+        const double pix = vzPropGetFloat(f->Win(), VZ_PROP_WND_PIXELSIZE);
+        if (c.move == kFleche) {
+            vzPropPutFloat(f->Win(), VZ_PROP_WND_KEYSTEP, 12 * pix);
+            Touche(f, Qt::Key_Right);
+        } else {
+            const Pt from = Sommets(e).front();
+            DragGrip(f, from, {from.x + 12 * pix, from.y + 7 * pix});
+        }
+        ASSERT_FALSE(Memes(Sommets(e), c.source ? depart.source : depart.redresse)) << "the line did not move";
+        ExpectTwinVertices(key);
+
+        // The calibration: the top-right corner of the quadrilateral dragged 12 screen pixels to the right.
+        form->bCalage->click();
+        QApplication::processEvents();
+        FZorvTools->bMode->click();
+        QApplication::processEvents();
+        cPline& cadre = Zorv->CadS->Cadre;
+        int coin = 0;
+        for (int i = 1; i < 4; ++i)
+            if (cadre.GetX(i) + cadre.GetY(i) > cadre.GetX(coin) + cadre.GetY(coin))
+                coin = i;
+        const double pixS = vzPropGetFloat(Zorv->FrameS->Win(), VZ_PROP_WND_PIXELSIZE);
+        DragVertex(cadre, coin, {cadre.GetX(coin) + 12 * pixS, cadre.GetY(coin)});
+        ExpectTwinVertices(key);
+        const Etat fin = Releve(key);
+        ASSERT_NE(fin.homo, depart.homo) << "the calibration did not change";
+        ASSERT_FALSE(Memes(fin.cadre, depart.cadre));
+
+        Tape(c.annule, Qt::Key_Z);
+        ExpectEtat(Releve(key), depart, "undone");
+        const QString shot = QStringLiteral("twin_undo_") + QString::fromUtf8(c.what).replace(u' ', u'_').remove(u',');
+        cadlink_fixture::SaveScreenAsShown(*form, shot + QStringLiteral("_undone"));
+        Tape(c.refait, Qt::Key_Y);
+        ExpectEtat(Releve(key), fin, "redone");
+        ExpectTwinVertices(key);
     }
 }
 

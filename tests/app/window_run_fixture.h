@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -176,16 +177,17 @@ protected:
                  Qt::NoButton);
         QApplication::processEvents();
     }
-    // Drags vertex i of a polyline selected in the source view onto (x, y) by its grip.
-    void DragVertex(cPline& pl, int i, Pt to) {
-        TFrame1* f = Zorv->FrameS;
+    // Drags the grip at drawing point `from` of an entity selected in a frame's view onto `to`.
+    static void DragGrip(TFrame1* f, Pt from, Pt to) {
         QWidget* view = View(f);
         ASSERT_NE(view, nullptr);
         cadlink_fixture::FocusView(view);
-        Click(view, Pixel(f, pl.GetX(i), pl.GetY(i)));
+        Click(view, Pixel(f, from.x, from.y));
         Send(view, QEvent::MouseMove, Pixel(f, to.x, to.y), Qt::NoButton, Qt::NoButton);
         Click(view, Pixel(f, to.x, to.y));
     }
+    // Drags vertex i of a polyline selected in the source view onto (x, y) by its grip.
+    void DragVertex(cPline& pl, int i, Pt to) { DragGrip(Zorv->FrameS, {pl.GetX(i), pl.GetY(i)}, to); }
 
     // ---- drawing on an object type of the palette's tree ----
 
