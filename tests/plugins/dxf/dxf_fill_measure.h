@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,6 +31,22 @@ struct FillAreas {
     std::vector<Fill> fills;
     std::vector<std::map<std::string, double>> blocks;  // of each file, with `withBlocks`: each named block's fill
 };
+
+// The area of the SOLIDs of the file's blocks as ezdxf reads them (rows of dxf_dump.py; a SOLID's corners go
+// round as 1, 2, 4, 3): the area of a fill written as pieces that do not overlap, without shapely's union.
+inline double SolidsArea(const std::vector<Row>& rows) {
+    double area = 0.0;
+    for (const Row& r : RowsOf(rows, "ENT"))
+        if (r.size() >= 19 && r[2] == "SOLID") {
+            const double x[4] = {Num(r[7]), Num(r[10]), Num(r[16]), Num(r[13])};
+            const double y[4] = {Num(r[8]), Num(r[11]), Num(r[17]), Num(r[14])};
+            double twice = 0.0;
+            for (int i = 0; i < 4; ++i)
+                twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
+            area += std::fabs(twice) / 2.0;
+        }
+    return area;
+}
 
 // `scale`: what every coordinate is multiplied by before it is measured (a power of two brings coordinates
 // near the largest a double holds to where their areas are numbers).

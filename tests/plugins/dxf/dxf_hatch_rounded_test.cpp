@@ -47,20 +47,6 @@ protected:
         }
         return out;
     }
-    // The area of the SOLIDs of the file's blocks (a SOLID's corners go round as 1, 2, 4, 3).
-    static double SolidsArea(const std::vector<Row>& rows) {
-        double area = 0.0;
-        for (const Row& r : RowsOf(rows, "ENT"))
-            if (r.size() >= 19 && r[2] == "SOLID") {
-                const double x[4] = {Num(r[7]), Num(r[10]), Num(r[16]), Num(r[13])};
-                const double y[4] = {Num(r[8]), Num(r[11]), Num(r[17]), Num(r[14])};
-                double twice = 0.0;
-                for (int i = 0; i < 4; ++i)
-                    twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
-                area += std::fabs(twice) / 2.0;
-            }
-        return area;
-    }
     // The loops as lines of dxf_hatch_pieces_area.py: the case, the hatch, then the points.
     static std::string LoopLines(int item, const std::vector<HeldLoop>& loops) {
         std::string out;
