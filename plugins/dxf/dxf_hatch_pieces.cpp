@@ -768,17 +768,20 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
             return;
         }
         if (!joined) {
+            // More points than a hatch holds, which the loops joined would hold too: first parted through the
+            // point they meet at, each part then joined there on its own.
+            size_t points = 0;
+            for (const Loop& loop : g)
+                points += loop.size();
+            if (points > limits.points) {
+                if (std::vector<Group> halves = PartThroughSharedPoint(g, limits); !halves.empty()) {
+                    Group().swap(g);
+                    PartEach(halves, limits, depth + 1, budget, false, out);
+                    return;
+                }
+            }
             Group together = JoinAtSharedVertices(g);
             if (2 * together.size() <= g.size()) {
-                // More points than a hatch holds: first parted through the point they meet at, each part then
-                // joined there on its own.
-                if (!Fits(together, limits)) {
-                    if (std::vector<Group> halves = PartThroughSharedPoint(g, limits); !halves.empty()) {
-                        Group().swap(g);
-                        PartEach(halves, limits, depth + 1, budget, false, out);
-                        return;
-                    }
-                }
                 Part(std::move(together), limits, depth + 1, budget, true, out);
                 return;
             }

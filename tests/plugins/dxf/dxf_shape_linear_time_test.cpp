@@ -35,6 +35,21 @@ protected:
         };
         return cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
     }
+    // The peak of memory a load of the larger file (of four times `count` loops) takes, each into an emptied
+    // drawing: well under ten times the smaller's (every loop against every other takes sixteen).
+    void ExpectPeaksInLine(const std::string& small, const std::string& large, int count) {
+        MemoryTaken peak[2];
+        for (int k = 0; k < 2; ++k) {
+            const fs::path file = TempDir() / "peak.dxf";
+            WriteBytes(file, k == 0 ? small : large);
+            vzDrwNew(drawing, nullptr, nullptr);
+            peak[k] = MeasureMemory([&] { EXPECT_TRUE(Open(file)); });
+        }
+        if (peak[0].peak > 0 && peak[1].peak > 0)
+            EXPECT_LT(peak[1].peak, 10 * std::max<int64_t>(peak[0].peak, 1 << 20))
+                << peak[0].peak << " bytes at the peak for " << count << " loops, " << peak[1].peak << " for "
+                << 4 * count;
+    }
     // The loops the hatches of the model space hold together: those a layout keeps, exactly where they are
     // one or two, at least that many where more (past what one hatch holds, they are cut where they must be).
     // Wedges and spokes meeting at a point may come in joined there, past what one hatch holds: then each keeps
@@ -137,17 +152,7 @@ TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
             ExpectHeldLoops(c.loops[style - 1], c.layout != IslandLayout::CornerSquares);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
-            MemoryTaken peak[2];
-            for (int k = 0; k < 2; ++k) {
-                const fs::path file = TempDir() / "rounded.dxf";
-                WriteBytes(file, k == 0 ? small : large);
-                vzDrwNew(drawing, nullptr, nullptr);
-                peak[k] = MeasureMemory([&] { EXPECT_TRUE(Open(file)); });
-            }
-            if (peak[0].peak > 0 && peak[1].peak > 0)
-                EXPECT_LT(peak[1].peak, 10 * std::max<int64_t>(peak[0].peak, 1 << 20))
-                    << peak[0].peak << " bytes at the peak for " << kSmall << " loops, " << peak[1].peak << " for "
-                    << kLarge;
+            ExpectPeaksInLine(small, large, kSmall);
         }
     }
 }
@@ -212,17 +217,7 @@ TEST_F(DxfShapeLinearTimeTest, RandomFansAndNestsPastTheEnginesLimitsLoadInLinea
         const cpu_time::Turns best = BestLoads(small, large);
         EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
                                       << 4 * c.count;
-        MemoryTaken peak[2];
-        for (int k = 0; k < 2; ++k) {
-            const fs::path file = TempDir() / "random.dxf";
-            WriteBytes(file, k == 0 ? small : large);
-            vzDrwNew(drawing, nullptr, nullptr);
-            peak[k] = MeasureMemory([&] { EXPECT_TRUE(Open(file)); });
-        }
-        if (peak[0].peak > 0 && peak[1].peak > 0)
-            EXPECT_LT(peak[1].peak, 10 * std::max<int64_t>(peak[0].peak, 1 << 20))
-                << peak[0].peak << " bytes at the peak for " << c.count << ", " << peak[1].peak << " for "
-                << 4 * c.count;
+        ExpectPeaksInLine(small, large, c.count);
     }
 }
 
