@@ -591,12 +591,14 @@ std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits
 // that passes between them, so that it cuts only the loops around the point (the outline about the fan): where
 // the loops joined there would hold more points than a hatch, lines across x or y would cut that one loop over
 // and over. The line leaves about as much on each side; none where no line through the point parts the loops
-// evenly enough. Points that differ by rounding are one point, as where the loops are joined.
-std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits) {
+// evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. Points that
+// differ by rounding are one point, as where the loops are joined (`snap`: unless they were made one already).
+std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits, size_t fewest, bool snap) {
     constexpr double kTurn = 6.283185307179586;
     constexpr double kHalfTurn = kTurn / 2.0;
     constexpr double kNarrower = 1e-9;
-    GeSnapRounding(g, GeRoundingTolerance(g));
+    if (snap)
+        GeSnapRounding(g, GeRoundingTolerance(g));
     // The point the most loops pass through.
     struct Passing {
         size_t loops = 0, last = SIZE_MAX;
@@ -615,7 +617,7 @@ std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits)
                 centre = {p.x, p.y};
             }
         }
-    if (most < 3)
+    if (most < std::max<size_t>(fewest, 3))
         return {};
     // Each loop that lies within a turn of less than half about the centre, as the directions from the centre
     // `from` to `from` + `span` (radians, `from` in [0, 2 pi)); the others lie around the centre and are cut.
@@ -716,7 +718,43 @@ std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits)
     return parts;
 }
 
+size_t PointCount(const Group& g) {
+    size_t points = 0;
+    for (const Loop& loop : g)
+        points += loop.size();
+    return points;
+}
+
+// The same, for loops of more points than a hatch holds (joined, they would not fit either); none otherwise.
+std::vector<Group> PartThroughSharedPointOfMore(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
+    return PointCount(g) > limits.points ? PartThroughSharedPoint(g, limits, fewest, true) : std::vector<Group>{};
+}
+
 void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out);
+
+// The parts of a fan parted through its shared point (their points made one already): each joined there where
+// that fits a hatch, else parted through the point again, and parted as any loops are where neither serves.
+void PartFan(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, std::vector<Group>& out) {
+    if (Fits(g, limits)) {
+        if (!g.empty())
+            out.push_back(std::move(g));
+        return;
+    }
+    if (depth < kDeepest) {
+        if (PointCount(g) <= limits.points) {
+            if (Group together = JoinAtSharedVertices(g); Fits(together, limits)) {
+                out.push_back(std::move(together));
+                return;
+            }
+        } else if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, 0, false); !halves.empty()) {
+            Group().swap(g);
+            for (Group& half : halves)
+                PartFan(std::move(half), limits, depth + 1, budget, out);
+            return;
+        }
+    }
+    Part(std::move(g), limits, depth + 1, budget, false, out);
+}
 
 // Each of the parts parted in turn, each given up once parted.
 void PartEach(std::vector<Group>& parts, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined,
@@ -742,6 +780,16 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
                 return;
             }
         }
+        // Most of the loops meeting at one point (a fan of wedges about their tips), of more points than a
+        // hatch holds: parted through that point, before strips across x or y, which would cut every wedge
+        // into many, are tried.
+        if (!joined)
+            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, g.size() / 2); !halves.empty()) {
+                Group().swap(g);
+                for (Group& half : halves)
+                    PartFan(std::move(half), limits, depth + 1, budget, out);
+                return;
+            }
         // As many strips as leave each about half what a hatch holds, else two, where loops wide against
         // such strips would be cut into too many parts.
         const double whole = Weight(g, limits);
@@ -770,15 +818,11 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
         if (!joined) {
             // More points than a hatch holds, which the loops joined would hold too: first parted through the
             // point they meet at, each part then joined there on its own.
-            size_t points = 0;
-            for (const Loop& loop : g)
-                points += loop.size();
-            if (points > limits.points) {
-                if (std::vector<Group> halves = PartThroughSharedPoint(g, limits); !halves.empty()) {
-                    Group().swap(g);
-                    PartEach(halves, limits, depth + 1, budget, false, out);
-                    return;
-                }
+            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, 0); !halves.empty()) {
+                Group().swap(g);
+                for (Group& half : halves)
+                    PartFan(std::move(half), limits, depth + 1, budget, out);
+                return;
             }
             Group together = JoinAtSharedVertices(g);
             if (2 * together.size() <= g.size()) {
