@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,20 +31,18 @@ struct FillAreas {
     std::vector<std::map<std::string, double>> blocks;  // of each file, with `withBlocks`: each named block's fill
 };
 
-// The area of the SOLIDs of the file's blocks as ezdxf reads them (rows of dxf_dump.py; a SOLID's corners go
-// round as 1, 2, 4, 3): the area of a fill written as pieces that do not overlap, without shapely's union.
-inline double SolidsArea(const std::vector<Row>& rows) {
-    double area = 0.0;
-    for (const Row& r : RowsOf(rows, "ENT"))
-        if (r.size() >= 19 && r[2] == "SOLID") {
-            const double x[4] = {Num(r[7]), Num(r[10]), Num(r[16]), Num(r[13])};
-            const double y[4] = {Num(r[8]), Num(r[11]), Num(r[17]), Num(r[14])};
-            double twice = 0.0;
-            for (int i = 0; i < 4; ++i)
-                twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
-            area += std::fabs(twice) / 2.0;
-        }
-    return area;
+// The area of the SOLIDs of each file, in its blocks and its model space, as ezdxf reads them
+// (dxf_solids_area.py): the area of a fill written as pieces that do not overlap, without shapely's union; -1
+// for a file ezdxf cannot read.
+inline std::vector<double> SolidsAreas(const std::vector<std::filesystem::path>& files) {
+    std::string arguments;
+    for (const std::filesystem::path& f : files)
+        arguments += "'" + f.string() + "' ";
+    std::vector<double> areas;
+    for (const Row& r : RunScriptRows("dxf_solids_area.py", arguments))
+        areas.push_back(r[0] == "AREA" && r.size() == 3 ? Num(r[1]) : -1.0);
+    EXPECT_EQ(areas.size(), files.size()) << "dxf_solids_area.py did not measure every file";
+    return areas;
 }
 
 // `scale`: what every coordinate is multiplied by before it is measured (a power of two brings coordinates

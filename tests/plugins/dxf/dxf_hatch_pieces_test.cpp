@@ -186,6 +186,8 @@ TEST_F(DxfHatchPiecesTest, RandomFansAndNestsPastTheLimitsFillExactly) {
         // Within what one hatch holds: the export wrote no fill of 1,000 such squares or more.
         {"2,000 squares nested at a corner, normal style", RandomLayout::CornerSquares, 2000, 0, 4, true},
     };
+    std::vector<fs::path> readBack;
+    std::vector<double> readBackAreas;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const dxf_hatch_loop_files::RandomHatch hatch = dxf_hatch_loop_files::RandomLoops(c.count, c.layout, c.seed);
@@ -202,12 +204,18 @@ TEST_F(DxfHatchPiecesTest, RandomFansAndNestsPastTheLimitsFillExactly) {
             engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
         }
         EXPECT_NEAR(engineArea, area, 1e-9 * area);
-        const fs::path saved = Save("random_saved.dxf");
+        const fs::path saved = Save(("random_saved_" + std::to_string(readBack.size()) + ".dxf").c_str());
         ASSERT_EQ(this->saved, 1);
         EXPECT_EQ(ExportReport(), u"");
-        if (c.readBack)
-            EXPECT_NEAR(SolidsArea(ReadWithEzdxf(saved)), area, 1e-9 * area);
+        if (c.readBack) {
+            readBack.push_back(saved);
+            readBackAreas.push_back(area);
+        }
     }
+    const std::vector<double> written = SolidsAreas(readBack);
+    ASSERT_EQ(written.size(), readBack.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_NEAR(written[i], readBackAreas[i], 1e-9 * readBackAreas[i]) << readBack[i];
 }
 
 // A pattern hatch of 1,500 squares: every engine hatch has the file's pattern line at the file's angle and

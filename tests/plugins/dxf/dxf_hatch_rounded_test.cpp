@@ -89,7 +89,7 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
     std::string exactFiles, loopLines;
     std::vector<fs::path> saved;
     std::vector<size_t> savedCase;
-    std::vector<std::pair<size_t, double>> roundedFills;
+    std::vector<std::pair<size_t, fs::path>> roundedFills;
     for (size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
         SCOPED_TRACE(c.what);
@@ -108,7 +108,7 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
             // (Shapely would take minutes over so many pieces.)
             const fs::path path = Save(("rounded_" + std::to_string(k) + "_saved.dxf").c_str());
             EXPECT_EQ(this->saved, 1);
-            roundedFills.emplace_back(k, SolidsArea(ReadWithEzdxf(path)));
+            roundedFills.emplace_back(k, path);
             continue;
         }
         ASSERT_EQ(roundedLoops.size(), exactLoops.size());
@@ -143,9 +143,15 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         EXPECT_NEAR(Num(filled[k][2]), area, 1e-7 * area);
     }
     EXPECT_EQ(areas[0], 599.0);
-    for (const auto& [k, area] : roundedFills) {
+    std::vector<fs::path> roundedFiles;
+    for (const auto& fill : roundedFills)
+        roundedFiles.push_back(fill.second);
+    const std::vector<double> roundedAreas = SolidsAreas(roundedFiles);
+    ASSERT_EQ(roundedAreas.size(), roundedFills.size());
+    for (size_t i = 0; i < roundedFills.size(); ++i) {
+        const size_t k = roundedFills[i].first;
         SCOPED_TRACE(cases[k].what);
-        EXPECT_NEAR(area, areas[k], 1e-7 * areas[k]);
+        EXPECT_NEAR(roundedAreas[i], areas[k], 1e-7 * areas[k]);
     }
     const FillAreas m = MeasureFills(saved);
     ASSERT_EQ(m.fileAreas.size(), saved.size());
