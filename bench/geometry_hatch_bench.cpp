@@ -157,6 +157,20 @@ void BM_EvenOddTrapezoidsComb(benchmark::State& state) {
 }
 BENCHMARK(BM_EvenOddTrapezoidsComb)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
+// n / 4 squares of sizes spread over 1 to 1000 nested at their shared lower left corner (their upright sides
+// stand on one another along the line through it): n and 4n points.
+void BM_EvenOddTrapezoidsCornerSquares(benchmark::State& state) {
+    std::vector<std::vector<CGePoint>> loops;
+    const int64_t squares = state.range(0) / 4;
+    for (int64_t k = 0; k < squares; ++k) {
+        // A permutation of the sizes, so that the squares come in no order.
+        const double s = 1.0 + 999.0 * static_cast<double>((k * 7919) % squares) / static_cast<double>(squares);
+        loops.push_back({{0.0, 0.0}, {s, 0.0}, {s, s}, {0.0, s}});
+    }
+    TimeTrapezoids(state, loops);
+}
+BENCHMARK(BM_EvenOddTrapezoidsCornerSquares)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 // The wavy ring of BM_EvenOddTrapezoids 2^1000 times as large (coordinates about 1e303, whose products
 // overflow, worked on scaled down): n and 4n vertices, against the same ring where it is.
 void BM_EvenOddTrapezoidsFar(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <unordered_map>
@@ -322,6 +323,36 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
         out.push_back(std::move(current));
 }
 
+// Whether each loop's box lies within the box of the next larger one (squares nested at a shared corner,
+// rings about one centre), within a billionth of the inner box's size: loops nested so go by turns, which
+// fills them exactly, where joined at a shared corner they would make one loop that no line parts.
+bool EachWithinTheNext(const Group& g) {
+    std::vector<CGeLine> boxes(g.size());
+    for (size_t i = 0; i < g.size(); ++i)
+        PointsExtents(g[i].data(), g[i].size(), boxes[i]);
+    std::sort(boxes.begin(), boxes.end(), [](const CGeLine& a, const CGeLine& b) {
+        return (a.x2 - a.x1) * (a.y2 - a.y1) > (b.x2 - b.x1) * (b.y2 - b.y1);
+    });
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const CGeLine& outer = boxes[i - 1];
+        const CGeLine& inner = boxes[i];
+        const double margin = 1e-9 * std::max(inner.x2 - inner.x1, inner.y2 - inner.y1);
+        if (!(inner.x1 >= outer.x1 - margin && inner.y1 >= outer.y1 - margin && inner.x2 <= outer.x2 + margin &&
+              inner.y2 <= outer.y2 + margin))
+            return false;
+    }
+    return true;
+}
+
+// A vertex as a key of the loops' vertices, by its exact coordinates.
+struct VertexKey {
+    double x, y;
+    bool operator==(const VertexKey&) const = default;
+};
+struct VertexHash {
+    size_t operator()(const VertexKey& k) const { return std::hash<double>()(k.x) * 31 + std::hash<double>()(k.y); }
+};
+
 // Loops that share a vertex joined into one loop that passes there once for each: the loop runs round the
 // first, and where it meets a vertex another loop shares, round that one from there and back to it before it
 // goes on. The joined loop has the sides of the loops it joins, no more and no less, so that its even-odd fill
@@ -329,15 +360,8 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
 // Points that differ by rounding are one point here: the tips of a fan a rounding file wrote are joined too.
 Group JoinAtSharedVertices(Group g) {
     GeSnapRounding(g, GeRoundingTolerance(g));
-    struct Key {
-        double x, y;
-        bool operator==(const Key&) const = default;
-    };
-    struct Hash {
-        size_t operator()(const Key& k) const {
-            return std::hash<double>()(k.x) * 31 + std::hash<double>()(k.y);
-        }
-    };
+    using Key = VertexKey;
+    using Hash = VertexHash;
     // Each vertex with the loops (and places in them) that pass there; a vertex's list is emptied once taken.
     std::unordered_map<Key, std::vector<std::pair<size_t, size_t>>, Hash> at;
     for (size_t k = 0; k < g.size(); ++k)
@@ -563,7 +587,174 @@ std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits
     return {};
 }
 
+// Loops that meet at one point (a fan of wedges about their tips), parted in two by a line through that point
+// that passes between them, so that it cuts only the loops around the point (the outline about the fan): where
+// the loops joined there would hold more points than a hatch, lines across x or y would cut that one loop over
+// and over. The line leaves about as much on each side; none where no line through the point parts the loops
+// evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. Points that
+// differ by rounding are one point, as where the loops are joined (`snap`: unless they were made one already).
+std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits, size_t fewest, bool snap) {
+    constexpr double kTurn = 6.283185307179586;
+    constexpr double kHalfTurn = kTurn / 2.0;
+    constexpr double kNarrower = 1e-9;
+    if (snap)
+        GeSnapRounding(g, GeRoundingTolerance(g));
+    // The point the most loops pass through.
+    struct Passing {
+        size_t loops = 0, last = SIZE_MAX;
+    };
+    std::unordered_map<VertexKey, Passing, VertexHash> passing;
+    CGePoint centre{0.0, 0.0};
+    size_t most = 0;
+    for (size_t k = 0; k < g.size(); ++k)
+        for (const CGePoint& p : g[k]) {
+            Passing& at = passing[VertexKey{p.x, p.y}];
+            if (at.last == k)
+                continue;
+            at.last = k;
+            if (++at.loops > most) {
+                most = at.loops;
+                centre = {p.x, p.y};
+            }
+        }
+    if (most < std::max<size_t>(fewest, 3))
+        return {};
+    // Each loop that lies within a turn of less than half about the centre, as the directions from the centre
+    // `from` to `from` + `span` (radians, `from` in [0, 2 pi)); the others lie around the centre and are cut.
+    struct Cone {
+        double from, span, weight;
+    };
+    std::vector<Cone> cones;
+    for (const Loop& loop : g) {
+        bool first = true, around = false;
+        double reference = 0.0, low = 0.0, high = 0.0;
+        for (const CGePoint& p : loop) {
+            if (p.x == centre.x && p.y == centre.y)
+                continue;
+            const double a = std::atan2(p.y - centre.y, p.x - centre.x);
+            if (first) {
+                reference = a;
+                first = false;
+            }
+            const double d = std::remainder(a - reference, kTurn);
+            low = std::min(low, d);
+            high = std::max(high, d);
+            around = around || !(high - low < kHalfTurn);
+        }
+        if (first || around)
+            continue;
+        double from = std::fmod(reference + low, kTurn);
+        if (from < 0.0)
+            from += kTurn;
+        cones.push_back(Cone{from, high - low, LoopWeight(loop, limits)});
+    }
+    if (cones.size() < 2)
+        return {};
+    // A line through the centre in the direction t (in [0, pi)) cuts a cone when t or t + pi lies within it:
+    // when t lies within the cone taken modulo a half turn. Between each two ends of such cones, in order, the
+    // cones that the lines there cut stay the same; the middle of each stretch where they cut one at most (the
+    // loop the parting before cut through the centre) is a line to try.
+    std::vector<std::pair<double, int>> ends;
+    for (const Cone& c : cones) {
+        // A cone a little narrower, so that cones side by side, or over one another by a rounding, leave a
+        // line between them (which cuts a sliver off one at most).
+        const double from = std::fmod(c.from + kNarrower, kHalfTurn);
+        const double to = from + std::max(0.0, c.span - 2.0 * kNarrower);
+        ends.emplace_back(from, 1);
+        if (to <= kHalfTurn) {
+            ends.emplace_back(to, -1);
+        } else {
+            ends.emplace_back(kHalfTurn, -1);
+            ends.emplace_back(0.0, 1);
+            ends.emplace_back(to - kHalfTurn, -1);
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+    std::vector<std::pair<double, int>> lines;  // the direction, and how many cones it cuts
+    int cut = 0;
+    double last = 0.0;
+    for (const auto& [at, change] : ends) {
+        if (at > last && cut <= 1)
+            lines.emplace_back(last + (at - last) / 2.0, cut);
+        cut += change;
+        last = std::max(last, at);
+    }
+    if (kHalfTurn > last && cut <= 1)
+        lines.emplace_back(last + (kHalfTurn - last) / 2.0, cut);
+    // The cones on the side of the directions t to t + pi: those that start there (each lies on one side).
+    std::sort(cones.begin(), cones.end(), [](const Cone& a, const Cone& b) { return a.from < b.from; });
+    std::vector<double> before(cones.size() + 1, 0.0);
+    for (size_t i = 0; i < cones.size(); ++i)
+        before[i + 1] = before[i] + cones[i].weight;
+    const auto startingBelow = [&](double a) {
+        return before[static_cast<size_t>(
+            std::lower_bound(cones.begin(), cones.end(), a, [](const Cone& c, double v) { return c.from < v; }) -
+            cones.begin())];
+    };
+    const double total = before.back();
+    // The line that cuts the fewest cones, of those that leave the lighter side heavy enough, and of those
+    // the most even.
+    const double enough = kEvenEnough * Weight(g, limits);
+    double best = 0.0, bestLine = 0.0;
+    int bestCut = 2;
+    for (const auto& [t, cuts] : lines) {
+        const double side = startingBelow(t + kHalfTurn) - startingBelow(t);
+        const double lighter = std::min(side, total - side);
+        if (lighter >= enough && (cuts < bestCut || (cuts == bestCut && lighter > best))) {
+            best = lighter;
+            bestLine = t;
+            bestCut = cuts;
+        }
+    }
+    if (bestCut > 1)
+        return {};
+    Strips strips;
+    strips.axis = 2;
+    strips.normal = {-std::sin(bestLine), std::cos(bestLine)};
+    strips.cuts.assign(1, Strips::Slanted(strips.normal, centre));
+    std::vector<Group> parts = PartInStrips(g, strips);
+    if (std::any_of(parts.begin(), parts.end(), [](const Group& part) { return part.empty(); }))
+        return {};
+    return parts;
+}
+
+size_t PointCount(const Group& g) {
+    size_t points = 0;
+    for (const Loop& loop : g)
+        points += loop.size();
+    return points;
+}
+
+// The same, for loops of more points than a hatch holds (joined, they would not fit either); none otherwise.
+std::vector<Group> PartThroughSharedPointOfMore(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
+    return PointCount(g) > limits.points ? PartThroughSharedPoint(g, limits, fewest, true) : std::vector<Group>{};
+}
+
 void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out);
+
+// The parts of a fan parted through its shared point (their points made one already): each joined there where
+// that fits a hatch, else parted through the point again, and parted as any loops are where neither serves.
+void PartFan(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, std::vector<Group>& out) {
+    if (Fits(g, limits)) {
+        if (!g.empty())
+            out.push_back(std::move(g));
+        return;
+    }
+    if (depth < kDeepest) {
+        if (PointCount(g) <= limits.points) {
+            if (Group together = JoinAtSharedVertices(g); Fits(together, limits)) {
+                out.push_back(std::move(together));
+                return;
+            }
+        } else if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, 0, false); !halves.empty()) {
+            Group().swap(g);
+            for (Group& half : halves)
+                PartFan(std::move(half), limits, depth + 1, budget, out);
+            return;
+        }
+    }
+    Part(std::move(g), limits, depth + 1, budget, false, out);
+}
 
 // Each of the parts parted in turn, each given up once parted.
 void PartEach(std::vector<Group>& parts, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined,
@@ -589,6 +780,16 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
                 return;
             }
         }
+        // Most of the loops meeting at one point (a fan of wedges about their tips), of more points than a
+        // hatch holds: parted through that point, before strips across x or y, which would cut every wedge
+        // into many, are tried.
+        if (!joined)
+            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, g.size() / 2); !halves.empty()) {
+                Group().swap(g);
+                for (Group& half : halves)
+                    PartFan(std::move(half), limits, depth + 1, budget, out);
+                return;
+            }
         // As many strips as leave each about half what a hatch holds, else two, where loops wide against
         // such strips would be cut into too many parts.
         const double whole = Weight(g, limits);
@@ -610,7 +811,19 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
         }
         // Loops that meet at a point no line across x or y parts (a fan of wedges about their tips): joined
         // there into far fewer loops, they part again.
+        if (!joined && EachWithinTheNext(g)) {
+            GroupByTurns(g, limits, out);
+            return;
+        }
         if (!joined) {
+            // More points than a hatch holds, which the loops joined would hold too: first parted through the
+            // point they meet at, each part then joined there on its own.
+            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, 0); !halves.empty()) {
+                Group().swap(g);
+                for (Group& half : halves)
+                    PartFan(std::move(half), limits, depth + 1, budget, out);
+                return;
+            }
             Group together = JoinAtSharedVertices(g);
             if (2 * together.size() <= g.size()) {
                 Part(std::move(together), limits, depth + 1, budget, true, out);

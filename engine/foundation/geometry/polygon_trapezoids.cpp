@@ -306,6 +306,48 @@ private:
     std::vector<CGeTrapezoid> out_;
 };
 
+// Upright sides on one line, of any loops (squares nested at a shared corner, the lines a long loop was cut
+// along to fit), as the even-odd rule sees them: a height lies inside when an odd number of them reach it.
+// They are replaced by the stretches of the line so reached, which lie end to end at most: sides stacked on
+// one another would otherwise stand side by side in the sweep's order, and every side of the stack ending or
+// starting would change the places of all the others. Each stretch runs between two of the sides' own ends.
+void MergeUprightSides(std::vector<Side>& sides) {
+    std::vector<uint32_t> upright;
+    for (uint32_t i = 0; i < sides.size(); ++i)
+        if (sides[i].x0 == sides[i].x1)
+            upright.push_back(i);
+    if (upright.size() < 2)
+        return;
+    std::sort(upright.begin(), upright.end(), [&](uint32_t a, uint32_t b) { return sides[a].x0 < sides[b].x0; });
+    std::vector<Side> merged;
+    std::vector<double> ends;
+    for (size_t first = 0; first < upright.size();) {
+        const double x = sides[upright[first]].x0;
+        size_t last = first;
+        ends.clear();
+        for (; last < upright.size() && sides[upright[last]].x0 == x; ++last) {
+            ends.push_back(sides[upright[last]].y0);
+            ends.push_back(sides[upright[last]].y1);
+        }
+        first = last;
+        // Each side's ends change whether a height is reached an odd number of times; two ends at one height
+        // change nothing.
+        std::sort(ends.begin(), ends.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < ends.size();) {
+            if (i + 1 < ends.size() && ends[i] == ends[i + 1]) {
+                i += 2;
+                continue;
+            }
+            ends[kept++] = ends[i++];
+        }
+        for (size_t i = 0; i + 1 < kept; i += 2)
+            merged.push_back(Side{x, ends[i], x, ends[i + 1]});
+    }
+    std::erase_if(sides, [](const Side& s) { return s.x0 == s.x1; });
+    sides.insert(sides.end(), merged.begin(), merged.end());
+}
+
 }  // namespace
 
 std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint>> loops) {
@@ -342,6 +384,7 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
             sides.push_back(p.y < q.y ? Side{p.x, p.y, q.x, q.y} : Side{q.x, q.y, p.x, p.y});
         }
     }
+    MergeUprightSides(sides);
     if (sides.size() < 2 || sides.size() >= UINT32_MAX)
         return {};
     Sweep sweep(std::move(sides), limit, std::ldexp(1.0, -down));

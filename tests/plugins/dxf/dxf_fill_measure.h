@@ -31,6 +31,20 @@ struct FillAreas {
     std::vector<std::map<std::string, double>> blocks;  // of each file, with `withBlocks`: each named block's fill
 };
 
+// The area of the SOLIDs of each file, in its blocks and its model space, as ezdxf reads them
+// (dxf_solids_area.py): the area of a fill written as pieces that do not overlap, without shapely's union; -1
+// for a file ezdxf cannot read.
+inline std::vector<double> SolidsAreas(const std::vector<std::filesystem::path>& files) {
+    std::string arguments;
+    for (const std::filesystem::path& f : files)
+        arguments += "'" + f.string() + "' ";
+    std::vector<double> areas;
+    for (const Row& r : RunScriptRows("dxf_solids_area.py", arguments))
+        areas.push_back(r[0] == "AREA" && r.size() == 3 ? Num(r[1]) : -1.0);
+    EXPECT_EQ(areas.size(), files.size()) << "dxf_solids_area.py did not measure every file";
+    return areas;
+}
+
 // `scale`: what every coordinate is multiplied by before it is measured (a power of two brings coordinates
 // near the largest a double holds to where their areas are numbers).
 inline FillAreas MeasureFills(const std::vector<std::filesystem::path>& files, bool withBlocks = false,

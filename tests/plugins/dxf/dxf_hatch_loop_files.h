@@ -4,9 +4,12 @@
 // the import that keeps the whole fill: squares side by side, islands in an outline that comes last, squares
 // each holding an island that holds a square, a round loop of many points, and squares nested deep.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +106,65 @@ inline std::vector<Loop> Loops(int64_t count, LoopLayout layout) {
     if (layout == LoopLayout::IslandsThenOutline)
         square(-1.0, -1.0, pitch * static_cast<double>(side) + 1.0);
     return loops;
+}
+
+// Loops at random, from a seed, with the areas they fill in each island style (normal, outer, ignore) worked
+// out from their sizes: `count` wedges with their tips at (0, 0), between random directions, each side of a
+// random length from 100 to 1000, apart (`Wedges`) or each starting where the one before ends (`Burst`), in a
+// square of side 2200 about them; or `count` squares of random sides from 1 to 1000 nested at their shared
+// lower left corner (`CornerSquares`). Each loop starts at a random point of its own and runs either way
+// (squares) or its own way (wedges), and the loops come in a random order.
+enum class RandomLayout { Wedges, Burst, CornerSquares };
+
+struct RandomHatch {
+    std::vector<Loop> loops;
+    double area[3] = {0.0, 0.0, 0.0};
+};
+
+inline RandomHatch RandomLoops(int64_t count, RandomLayout layout, uint64_t seed) {
+    constexpr double kPi = 3.14159265358979323846;
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    RandomHatch out;
+    auto add = [&](Loop loop) {
+        std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(rng() % loop.size()), loop.end());
+        out.loops.push_back(std::move(loop));
+    };
+    if (layout == RandomLayout::CornerSquares) {
+        std::vector<double> sides;
+        for (int64_t k = 0; k < count; ++k) {
+            const double s = 1.0 + 999.0 * unit(rng);
+            sides.push_back(s);
+            Loop square{{0.0, 0.0}, {s, 0.0}, {s, s}, {0.0, s}};
+            if (rng() % 2)
+                std::reverse(square.begin(), square.end());
+            add(std::move(square));
+        }
+        std::sort(sides.rbegin(), sides.rend());
+        for (size_t k = 0; k < sides.size(); ++k)
+            out.area[0] += (k % 2 == 0 ? 1.0 : -1.0) * sides[k] * sides[k];
+        out.area[1] = sides.size() > 1 ? sides[0] * sides[0] - sides[1] * sides[1] : out.area[0];
+        out.area[2] = sides.empty() ? 0.0 : sides[0] * sides[0];
+    } else {
+        const bool burst = layout == RandomLayout::Burst;
+        std::vector<double> directions;
+        for (int64_t k = 0; k < (burst ? count : 2 * count); ++k)
+            directions.push_back(2.0 * kPi * unit(rng));
+        std::sort(directions.begin(), directions.end());
+        double wedges = 0.0;
+        for (int64_t k = 0; k < count; ++k) {
+            const double a = burst ? directions[k] : directions[2 * k];
+            const double b = burst ? (k + 1 < count ? directions[k + 1] : directions[0] + 2.0 * kPi) : directions[2 * k + 1];
+            const double r = 100.0 + 900.0 * unit(rng), q = 100.0 + 900.0 * unit(rng);
+            add({{0.0, 0.0}, {r * std::cos(a), r * std::sin(a)}, {q * std::cos(b), q * std::sin(b)}});
+            wedges += 0.5 * r * q * std::sin(b - a);
+        }
+        add({{-1100.0, -1100.0}, {1100.0, -1100.0}, {1100.0, 1100.0}, {-1100.0, 1100.0}});
+        out.area[0] = out.area[1] = 2200.0 * 2200.0 - wedges;
+        out.area[2] = 2200.0 * 2200.0;
+    }
+    std::shuffle(out.loops.begin(), out.loops.end(), rng);
+    return out;
 }
 
 // The text of a drawing of one hatch of the loops, of island style `style` (0 normal, 1 outer, 2 ignore):

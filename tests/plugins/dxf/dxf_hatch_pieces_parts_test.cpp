@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <string>
@@ -76,10 +77,10 @@ Loops Degenerate() {
     return loops;
 }
 
-// A layout of the files of many loops, as points.
-Loops Layout(int count, dxf_hatch_loop_files::LoopLayout layout) {
+// Loops of the files, as points.
+Loops AsPoints(const std::vector<dxf_hatch_loop_files::Loop>& given) {
     Loops loops;
-    for (const auto& loop : dxf_hatch_loop_files::Loops(count, layout)) {
+    for (const auto& loop : given) {
         DxfHatchLoopPoints& points = loops.emplace_back();
         for (const auto& [x, y] : loop)
             points.push_back({x, y});
@@ -87,8 +88,19 @@ Loops Layout(int count, dxf_hatch_loop_files::LoopLayout layout) {
     return loops;
 }
 
+// A layout of the files of many loops, as points.
+Loops Layout(int count, dxf_hatch_loop_files::LoopLayout layout) {
+    return AsPoints(dxf_hatch_loop_files::Loops(count, layout));
+}
+
+// Loops at random of the files, as points.
+Loops AtRandom(int count, dxf_hatch_loop_files::RandomLayout layout, uint64_t seed) {
+    return AsPoints(dxf_hatch_loop_files::RandomLoops(count, layout, seed).loops);
+}
+
 TEST(DxfHatchPiecesParts, GroupsFillWhatTheLoopsFill) {
     using dxf_hatch_loop_files::LoopLayout;
+    using dxf_hatch_loop_files::RandomLayout;
     const struct {
         const char* what;
         Loops loops;
@@ -107,6 +119,12 @@ TEST(DxfHatchPiecesParts, GroupsFillWhatTheLoopsFill) {
         {"spokes", Layout(120, LoopLayout::Spokes), {10, 400}},
         {"slats along a diagonal", Layout(120, LoopLayout::Slats), {10, 400}},
         {"strips across strips", Layout(80, LoopLayout::Grid), {10, 400}},
+        // Wedges at random directions about their tips in an outline, of more points than a group holds even
+        // joined there (parted through the tips), apart or side by side; squares of random sizes nested at a
+        // corner (by turns).
+        {"wedges at random directions", AtRandom(120, RandomLayout::Wedges, 5), {10, 150}},
+        {"wedges side by side at random directions", AtRandom(120, RandomLayout::Burst, 6), {10, 150}},
+        {"squares nested at a corner", AtRandom(30, RandomLayout::CornerSquares, 7), {10, 400}},
     };
     // Every case in one file for the script: the loops as given under group -1, each group under its number.
     const fs::path file = fs::path(testing::TempDir()) / "dxf_hatch_pieces_parts.txt";

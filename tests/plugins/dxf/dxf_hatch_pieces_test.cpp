@@ -163,6 +163,61 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
     }
 }
 
+// Random fans and nests past the engine's limits, of random directions, sizes, order and starts: wedges about a
+// shared tip in a square (joined there they hold more points than a hatch: parted first through the tip,
+// between the wedges), apart or side by side, and squares nested at a shared corner (by turns, larger first).
+// The engine's area and the SOLIDs of the drawing saved again, as ezdxf reads them, fill what the sizes give,
+// and the export leaves nothing out. (Joined into one loop past what a hatch holds, a fan was cut along lines
+// across x and y many times over and came in too large, saved in part with a report of loops that cross; the
+// squares, joined at their corner, were cut into hundreds of hatches.)
+TEST_F(DxfHatchPiecesTest, RandomFansAndNestsPastTheLimitsFillExactly) {
+    using dxf_hatch_loop_files::RandomLayout;
+    const struct {
+        const char* what;
+        RandomLayout layout;
+        int count;
+        int style;
+        uint64_t seed;
+        bool readBack;  // the saved SOLIDs measured through ezdxf (slow past some thousands)
+    } cases[] = {
+        {"11,000 wedges apart, normal style", RandomLayout::Wedges, 11000, 0, 1, true},
+        {"11,000 wedges side by side, outer style", RandomLayout::Burst, 11000, 1, 2, false},
+        {"9,000 squares nested at a corner, normal style", RandomLayout::CornerSquares, 9000, 0, 3, false},
+        // Within what one hatch holds: the export wrote no fill of 1,000 such squares or more.
+        {"2,000 squares nested at a corner, normal style", RandomLayout::CornerSquares, 2000, 0, 4, true},
+    };
+    std::vector<fs::path> readBack;
+    std::vector<double> readBackAreas;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const dxf_hatch_loop_files::RandomHatch hatch = dxf_hatch_loop_files::RandomLoops(c.count, c.layout, c.seed);
+        const double area = hatch.area[c.style];
+        const fs::path original = TempDir() / "random.dxf";
+        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(hatch.loops, c.style, true));
+        ASSERT_TRUE(Open(original));
+        const std::vector<HANDLE> hatches = Hatches();
+        EXPECT_GE(hatches.size(), c.count > 4000 ? 2u : 1u);
+        double engineArea = 0.0;
+        for (HANDLE h : hatches) {
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NLOOPS), kMaxLoops);
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NPOINTS), kMaxPoints);
+            engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
+        }
+        EXPECT_NEAR(engineArea, area, 1e-9 * area);
+        const fs::path saved = Save(("random_saved_" + std::to_string(readBack.size()) + ".dxf").c_str());
+        ASSERT_EQ(this->saved, 1);
+        EXPECT_EQ(ExportReport(), u"");
+        if (c.readBack) {
+            readBack.push_back(saved);
+            readBackAreas.push_back(area);
+        }
+    }
+    const std::vector<double> written = SolidsAreas(readBack);
+    ASSERT_EQ(written.size(), readBack.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_NEAR(written[i], readBackAreas[i], 1e-9 * readBackAreas[i]) << readBack[i];
+}
+
 // A pattern hatch of 1,500 squares: every engine hatch has the file's pattern line at the file's angle and
 // scale, so that the lines run on from one to the next, and together they draw the lines of the 1,500 squares
 // (a family 0.5 apart draws twice the area in length).

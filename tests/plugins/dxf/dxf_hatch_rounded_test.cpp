@@ -47,20 +47,6 @@ protected:
         }
         return out;
     }
-    // The area of the SOLIDs of the file's blocks (a SOLID's corners go round as 1, 2, 4, 3).
-    static double SolidsArea(const std::vector<Row>& rows) {
-        double area = 0.0;
-        for (const Row& r : RowsOf(rows, "ENT"))
-            if (r.size() >= 19 && r[2] == "SOLID") {
-                const double x[4] = {Num(r[7]), Num(r[10]), Num(r[16]), Num(r[13])};
-                const double y[4] = {Num(r[8]), Num(r[11]), Num(r[17]), Num(r[14])};
-                double twice = 0.0;
-                for (int i = 0; i < 4; ++i)
-                    twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
-                area += std::fabs(twice) / 2.0;
-            }
-        return area;
-    }
     // The loops as lines of dxf_hatch_pieces_area.py: the case, the hatch, then the points.
     static std::string LoopLines(int item, const std::vector<HeldLoop>& loops) {
         std::string out;
@@ -103,7 +89,7 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
     std::string exactFiles, loopLines;
     std::vector<fs::path> saved;
     std::vector<size_t> savedCase;
-    std::vector<std::pair<size_t, double>> roundedFills;
+    std::vector<std::pair<size_t, fs::path>> roundedFills;
     for (size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
         SCOPED_TRACE(c.what);
@@ -122,7 +108,7 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
             // (Shapely would take minutes over so many pieces.)
             const fs::path path = Save(("rounded_" + std::to_string(k) + "_saved.dxf").c_str());
             EXPECT_EQ(this->saved, 1);
-            roundedFills.emplace_back(k, SolidsArea(ReadWithEzdxf(path)));
+            roundedFills.emplace_back(k, path);
             continue;
         }
         ASSERT_EQ(roundedLoops.size(), exactLoops.size());
@@ -157,9 +143,15 @@ TEST_F(DxfHatchRoundedTest, RoundedLoopsFillWhatTheirExactTwinFills) {
         EXPECT_NEAR(Num(filled[k][2]), area, 1e-7 * area);
     }
     EXPECT_EQ(areas[0], 599.0);
-    for (const auto& [k, area] : roundedFills) {
+    std::vector<fs::path> roundedFiles;
+    for (const auto& fill : roundedFills)
+        roundedFiles.push_back(fill.second);
+    const std::vector<double> roundedAreas = SolidsAreas(roundedFiles);
+    ASSERT_EQ(roundedAreas.size(), roundedFills.size());
+    for (size_t i = 0; i < roundedFills.size(); ++i) {
+        const size_t k = roundedFills[i].first;
         SCOPED_TRACE(cases[k].what);
-        EXPECT_NEAR(area, areas[k], 1e-7 * areas[k]);
+        EXPECT_NEAR(roundedAreas[i], areas[k], 1e-7 * areas[k]);
     }
     const FillAreas m = MeasureFills(saved);
     ASSERT_EQ(m.fileAreas.size(), saved.size());

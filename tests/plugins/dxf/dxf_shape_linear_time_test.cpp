@@ -35,6 +35,21 @@ protected:
         };
         return cpu_time::InTurns([&] { return load(files[0]); }, [&] { return load(files[1]); }, 5);
     }
+    // The peak of memory a load of the larger file (of four times `count` loops) takes, each into an emptied
+    // drawing: well under ten times the smaller's (every loop against every other takes sixteen).
+    void ExpectPeaksInLine(const std::string& small, const std::string& large, int count) {
+        MemoryTaken peak[2];
+        for (int k = 0; k < 2; ++k) {
+            const fs::path file = TempDir() / "peak.dxf";
+            WriteBytes(file, k == 0 ? small : large);
+            vzDrwNew(drawing, nullptr, nullptr);
+            peak[k] = MeasureMemory([&] { EXPECT_TRUE(Open(file)); });
+        }
+        if (peak[0].peak > 0 && peak[1].peak > 0)
+            EXPECT_LT(peak[1].peak, 10 * std::max<int64_t>(peak[0].peak, 1 << 20))
+                << peak[0].peak << " bytes at the peak for " << count << " loops, " << peak[1].peak << " for "
+                << 4 * count;
+    }
     // The loops the hatches of the model space hold together: those a layout keeps, exactly where they are
     // one or two, at least that many where more (past what one hatch holds, they are cut where they must be).
     // Wedges and spokes meeting at a point may come in joined there, past what one hatch holds: then each keeps
@@ -137,17 +152,7 @@ TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
             ExpectHeldLoops(c.loops[style - 1], c.layout != IslandLayout::CornerSquares);
             EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << " loops, " << best.large << " s for "
                                           << kLarge;
-            MemoryTaken peak[2];
-            for (int k = 0; k < 2; ++k) {
-                const fs::path file = TempDir() / "rounded.dxf";
-                WriteBytes(file, k == 0 ? small : large);
-                vzDrwNew(drawing, nullptr, nullptr);
-                peak[k] = MeasureMemory([&] { EXPECT_TRUE(Open(file)); });
-            }
-            if (peak[0].peak > 0 && peak[1].peak > 0)
-                EXPECT_LT(peak[1].peak, 10 * std::max<int64_t>(peak[0].peak, 1 << 20))
-                    << peak[0].peak << " bytes at the peak for " << kSmall << " loops, " << peak[1].peak << " for "
-                    << kLarge;
+            ExpectPeaksInLine(small, large, kSmall);
         }
     }
 }
@@ -163,12 +168,14 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         LoopLayout layout;
         int count;
         int style;
+        size_t hatches = 4;  // at least, of the larger file
     } cases[] = {
         {"squares", LoopLayout::Squares, 4000, 0},
         {"islands, outline last", LoopLayout::IslandsThenOutline, 4000, 1},
         {"nested squares", LoopLayout::Nested, 1000, 0},
-        // Wedges about their tips in an outline, which no line across x or y parts: joined at the tips.
-        {"wedges about their tips", LoopLayout::Fan, 4000, 0},
+        // Wedges about their tips in an outline, which no line across x or y parts: joined at the tips, past
+        // what one hatch holds parted first through the tips between them, two halves of 24,000 points.
+        {"wedges about their tips", LoopLayout::Fan, 4000, 0, 2},
         // Spokes about a centre and slats along a diagonal in an outline: parted by slanted lines between them,
         // which cut the outline alone (tiles of the plane cut each long thin loop many times).
         {"spokes about a centre", LoopLayout::Spokes, 4000, 0},
@@ -181,9 +188,36 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
         size_t hatches = 0;
         for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
             ++hatches;
-        EXPECT_GE(hatches, 4u);
+        EXPECT_GE(hatches, c.hatches);
         EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
                                       << 4 * c.count;
+    }
+}
+
+// Wedges at random directions about a shared tip in a square, and squares of random sizes nested at a shared
+// corner, past what one engine hatch holds even joined there: a file four times larger loads in well under ten
+// times the processor time, at a peak of memory well under ten times as large (fans cut along lines across x and
+// y went from 0.09 to 8.4 s and from 34 to 287 MB, and 16,000 squares took a minute).
+TEST_F(DxfShapeLinearTimeTest, RandomFansAndNestsPastTheEnginesLimitsLoadInLinearTime) {
+    using dxf_hatch_loop_files::LoopHatchText;
+    using dxf_hatch_loop_files::RandomLayout;
+    using dxf_hatch_loop_files::RandomLoops;
+    const struct {
+        const char* what;
+        RandomLayout layout;
+        int count;
+    } cases[] = {
+        {"wedges about their tips", RandomLayout::Wedges, 11000},
+        {"squares nested at a corner", RandomLayout::CornerSquares, 9000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string small = LoopHatchText(RandomLoops(c.count, c.layout, 7).loops, 0, true);
+        const std::string large = LoopHatchText(RandomLoops(4 * c.count, c.layout, 8).loops, 0, true);
+        const cpu_time::Turns best = BestLoads(small, large);
+        EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
+                                      << 4 * c.count;
+        ExpectPeaksInLine(small, large, c.count);
     }
 }
 

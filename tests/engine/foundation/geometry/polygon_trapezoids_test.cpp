@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -102,6 +103,66 @@ TEST(PolygonTrapezoids, ALimitLeavesAnAreaOfMorePiecesOut) {
     bool tooMany = false;
     EXPECT_TRUE(EvenOddTrapezoids(Loops{star(4001)}, 16000, tooMany).empty());
     EXPECT_TRUE(tooMany);
+}
+
+// Squares of random sizes nested at a shared corner, each given from a random corner either way round, in a
+// random order (and the same turned a quarter, so that the shared corner is another): their sides stand on one
+// another along the two lines through that corner. The fill is the alternating sum of their areas, in at most
+// a piece a point (a side ending in the stack on those lines changes nothing beside it), where pieces closed
+// and opened again at each corner's height, side by side in the stack, made about a quarter of the square of
+// their number.
+Loops CornerSquares(unsigned seed, int count, int turn) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> size(1.0, 1000.0);
+    Loops out;
+    for (int k = 0; k < count; ++k) {
+        const double s = size(rng);
+        std::vector<CGePoint> square = Box(0, 0, s, s);
+        for (CGePoint& p : square)
+            for (int q = 0; q < turn; ++q)
+                p = {-p.y, p.x};
+        std::rotate(square.begin(), square.begin() + rng() % 4, square.end());
+        if (rng() % 2)
+            std::reverse(square.begin(), square.end());
+        out.push_back(std::move(square));
+    }
+    return out;
+}
+
+double AlternatingSum(const Loops& squares) {
+    std::vector<double> sides;
+    for (const auto& square : squares)
+        sides.push_back(std::max(std::fabs(square[0].x - square[2].x), std::fabs(square[1].x - square[3].x)));
+    std::sort(sides.rbegin(), sides.rend());
+    double area = 0.0;
+    for (size_t k = 0; k < sides.size(); ++k)
+        area += (k % 2 == 0 ? 1.0 : -1.0) * sides[k] * sides[k];
+    return area;
+}
+
+TEST(PolygonTrapezoids, SquaresNestedAtACornerGiveAFewPiecesASquare) {
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        const Loops squares = CornerSquares(static_cast<unsigned>(11 + turn), 3000, turn);
+        // Pieces opened, of no width among them, up to one a point.
+        const size_t limit = 4 * squares.size();
+        bool tooMany = true;
+        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(squares, limit, tooMany);
+        EXPECT_FALSE(tooMany);
+        const double area = AlternatingSum(squares);
+        EXPECT_NEAR(TotalArea(pieces), area, 1e-9 * area);
+        // The same squares joined into one loop at their corner, as a hatch of more loops than the engine
+        // holds comes in: the same fill.
+        Loops joined(1);
+        for (const auto& square : squares) {
+            auto corner = std::find_if(square.begin(), square.end(), [](const CGePoint& p) { return p.x == 0.0 && p.y == 0.0; });
+            joined[0].insert(joined[0].end(), corner, square.end());
+            joined[0].insert(joined[0].end(), square.begin(), corner);
+        }
+        const std::vector<CGeTrapezoid> once = EvenOddTrapezoids(joined, limit, tooMany);
+        EXPECT_FALSE(tooMany);
+        EXPECT_NEAR(TotalArea(once), area, 1e-9 * area);
+    }
 }
 
 // ---- against shapely ----
@@ -223,6 +284,10 @@ TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
         GridLoops(4, 1, 14),
         GridLoops(5, 3, 8),
         GridLoops(6, 2, 30),
+        CornerSquares(9, 40, 0),
+        CornerSquares(10, 41, 3),
+        // Upright sides of one line, stacked and staggered.
+        {Box(0, 0, 1, 5), Box(0, 2, 3, 7), Box(0, 1, 2, 3), Box(-1, 4, 0, 9), Box(0, 6, 1, 8)},
     };
     std::ostringstream script;
     script << "CASES = [";
