@@ -15,6 +15,10 @@ bool IsKnownSection(std::string_view name) {
            name == "OBJECTS";
 }
 
+// Whether a section of that name is a list of records, each started by a group of code 0 (the header holds
+// variables instead, and other sections data of their own).
+bool IsListOfRecords(std::string_view name) { return IsKnownSection(name) && name != "HEADER"; }
+
 }  // namespace dxf_whole_file
 
 bool CDxfReader::IsWhole() const {
@@ -36,6 +40,11 @@ bool CDxfReader::IsWhole() const {
             inSection = true;
             knownSection = dxf_whole_file::IsKnownSection(name->Text());
             g = name;
+            // Its first record starts at once (a comment may stand before): another group there is what
+            // is left of a record whose start was lost, the model's only entity perhaps.
+            const CDxfGroup* first = NextGroup(name);
+            if (first && dxf_whole_file::IsListOfRecords(name->Text()) && first->m_code != 0 && first->m_code != 999)
+                return false;
         } else if (value == "ENDSEC") {
             if (!inSection)
                 return false;

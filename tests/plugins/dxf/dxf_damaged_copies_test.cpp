@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +36,25 @@ std::vector<fs::path> SharedDxfFiles(const char* folder) {
     return files;
 }
 
+// The DXF files of other programs beside the checkout, and the small files that each show one fault.
+std::vector<fs::path> RealFiles() {
+    std::vector<fs::path> files = SharedDxfFiles("dxf-real");
+    const std::vector<fs::path> repro = SharedDxfFiles("dxf-repro");
+    files.insert(files.end(), repro.begin(), repro.end());
+    return files;
+}
+
+// The damaged copy number `copy` of one kind of a file's bytes: its seed follows from the file's name.
+std::string DamagedCopy(const std::string& original, const fs::path& file, Damage damage, uint32_t copy) {
+    uint32_t seed = 16 * static_cast<uint32_t>(damage) + copy;
+    for (const unsigned char c : file.filename().string())
+        seed = seed * 131 + c;
+    std::mt19937 random(seed);
+    std::string bytes = original;
+    dxf_damage::ApplyDamage(bytes, damage, random);
+    return bytes;
+}
+
 // The entity records the reader puts in the model space, -1 when it refuses the file.
 long ModelRecordsRead(std::string bytes) {
     CDxfReader reader;
@@ -45,10 +63,11 @@ long ModelRecordsRead(std::string bytes) {
     return static_cast<long>(reader.m_modelSpace->m_entities.size());
 }
 
-TEST(DxfDamagedCopies, NeverReadAsAnEmptyModelWhereTheOriginalHasEntities) {
-    std::vector<fs::path> files = SharedDxfFiles("dxf-real");
-    const std::vector<fs::path> repro = SharedDxfFiles("dxf-repro");
-    files.insert(files.end(), repro.begin(), repro.end());
+TEST(DxfDamagedCopies, SmallFilesNeverReadAsAnEmptyModelWhereTheOriginalHasEntities) {
+    // The files up to 200 kB, read by the reader alone: the sanitized build reads every copy too. Every file
+    // goes through the whole import in the sweep of the optimised build (below).
+    std::vector<fs::path> files = RealFiles();
+    std::erase_if(files, [](const fs::path& f) { return fs::file_size(f) > 200'000; });
     if (files.empty())
         GTEST_SKIP() << "no real files beside the checkout";
     int loaded = 0, refused = 0;
@@ -56,15 +75,9 @@ TEST(DxfDamagedCopies, NeverReadAsAnEmptyModelWhereTheOriginalHasEntities) {
         const std::string original = ReadBytes(file);
         const long records = ModelRecordsRead(original);
         ASSERT_GE(records, 0) << file;
-        // The large files get one copy of each kind: the sanitized build reads them all too.
-        const uint32_t copies = original.size() > 500'000 ? 1 : 3;
-        const uint32_t seed = static_cast<uint32_t>(std::hash<std::string>()(file.filename().string()));
         for (const Damage damage : dxf_damage::kDamages)
-            for (uint32_t copy = 0; copy < copies; ++copy) {
-                std::mt19937 random(seed + 16 * static_cast<uint32_t>(damage) + copy);
-                std::string bytes = original;
-                dxf_damage::ApplyDamage(bytes, damage, random);
-                const long kept = ModelRecordsRead(std::move(bytes));
+            for (uint32_t copy = 0; copy < 2; ++copy) {
+                const long kept = ModelRecordsRead(DamagedCopy(original, file, damage, copy));
                 ++(kept < 0 ? refused : loaded);
                 if (records > 0)
                     EXPECT_NE(kept, 0) << file.filename() << " (" << records << " entities), "
@@ -72,6 +85,45 @@ TEST(DxfDamagedCopies, NeverReadAsAnEmptyModelWhereTheOriginalHasEntities) {
             }
     }
     // Damage that shifts no pair and cuts no section leaves a file that reads.
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// Every file, the largest included, through the plug-in's import into a drawing, as the engine reads a file
+// the user opens: about 500 copies, the optimised build only.
+class DxfDamagedCopiesOfEveryFile : public DxfTest {};
+
+TEST_F(DxfDamagedCopiesOfEveryFile, RefusedLeavingTheDrawingOrReadWithEntities) {
+    const std::vector<fs::path> files = RealFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no real files beside the checkout";
+    const auto import = plugin.Entry<ImportFn>("VzPlug_Import");
+    auto modelEntities = [&] {
+        return vzPropGetInt(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), VZ_PROP_BLOCK_NENTS);
+    };
+    const fs::path copyFile = TempDir() / "copy.dxf";
+    char16_t error[256] = {};
+    int loaded = 0, refused = 0;
+    for (const fs::path& file : files) {
+        ASSERT_EQ(import(0, drawing, U16(file).c_str(), nullptr, error), 1) << file;
+        const int entities = modelEntities();
+        const std::string original = ReadBytes(file);
+        for (const Damage damage : dxf_damage::kDamages)
+            for (uint32_t copy = 0; copy < 2; ++copy) {
+                SCOPED_TRACE(file.filename().string() + ", " + dxf_damage::NameOf(damage) + ", copy " +
+                             std::to_string(copy));
+                WriteBytes(copyFile, DamagedCopy(original, file, damage, copy));
+                const int before = modelEntities();  // the last file read
+                if (import(0, drawing, U16(copyFile).c_str(), nullptr, error) == 1) {
+                    ++loaded;
+                    if (entities > 0)
+                        EXPECT_GT(modelEntities(), 0) << entities << " entities in the original";
+                } else {
+                    ++refused;
+                    EXPECT_EQ(modelEntities(), before);
+                }
+            }
+    }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
 }

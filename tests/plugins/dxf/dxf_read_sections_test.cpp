@@ -412,6 +412,14 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
         {"SECTION without name before a whole section",
          DxfText({{0, "SECTION"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}}) + Eof(), false},
         {"TABLE without name before ENDSEC", DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {0, "ENDSEC"}, {0, "EOF"}}), true},
+        // Lines lost or changed take the start or the end of a section or a record with them.
+        {"the file's end inside a section", DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "EOF"}}), false},
+        {"an entity outside the sections", header + DxfText({{0, "LINE"}, {8, "0"}}) + Eof(), false},
+        {"ENDSEC outside the sections", header + DxfText({{0, "ENDSEC"}}) + Eof(), false},
+        {"the start of the first entity lost", Section("ENTITIES", {{5, "INSERT"}, {5, "2D0"}, {2, "B"}}) + Eof(), false},
+        {"a comment before the first entity", Section("ENTITIES", {{999, "made by hand"}, {0, "LINE"}}) + Eof(), true},
+        {"entities under a name no section has", Section("ENTITIEZ", {{0, "LINE"}, {8, "0"}}) + Eof(), false},
+        {"comments outside the sections", DxfText({{999, "made by hand"}}) + header + Eof(), true},
         {"unknown table passed over", Table("ACME", {{0, "ACME"}, {2, "x"}}) + Eof(), true},
     };
     for (const Case& c : cases) {
