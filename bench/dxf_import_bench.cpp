@@ -123,7 +123,7 @@ void BM_DxfReadFile(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }
-BENCHMARK(BM_DxfReadFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadFile)->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 // The emptying of a drawing that holds the entities of an earlier import, which every import begins with.
 void BM_DxfEmptyDrawing(benchmark::State& state) {

@@ -44,6 +44,18 @@ int DxfTextToInt(std::string_view text) {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+bool DxfTextIsInteger(std::string_view text) {
+    size_t i = dxf_group_text::SkipBlanks(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (i == digits)
+        return false;
+    return i + dxf_group_text::SkipBlanks(text.substr(i)) == text.size();
+}
+
 double DxfTextToReal(std::string_view text) {
     size_t i = dxf_group_text::SkipBlanks(text);
     bool negative = false;
@@ -78,6 +90,7 @@ void CDxfGroupStore::Clear() {
     m_groups.shrink_to_fit();
     m_bytes.reset();
     m_textBytes = 0;
+    m_badCodeLine = 0;
 }
 
 void CDxfGroupStore::Load(std::string bytes) {
@@ -96,10 +109,14 @@ void CDxfGroupStore::Split(size_t end) {
     data[end] = '\0';  // ends a last line that has no line feed
 
     // The next line from `pos`: its start and length (a CR before the LF dropped); false at the end.
-    size_t pos = 0;
+    // Lines are counted from 1.
+    constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    size_t pos = end >= 3 && std::memcmp(data, kByteOrderMark, 3) == 0 ? 3 : 0;
+    size_t lines = 0;
     auto nextLine = [&](char*& line, size_t& length) {
         if (pos >= end)
             return false;
+        ++lines;
         const void* lf = std::memchr(data + pos, '\n', end - pos);
         const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : end;
         line = data + pos;
@@ -120,11 +137,18 @@ void CDxfGroupStore::Split(size_t end) {
     char* value = nullptr;
     size_t valueLength = 0;
     while (nextLine(codeLine, codeLength) && nextLine(value, valueLength)) {
+        // A zero byte inside a line ends its text, as it ends a C string (the code's too).
+        const void* zero = std::memchr(codeLine, '\0', codeLength);
+        const std::string_view code(codeLine, zero ? static_cast<size_t>(static_cast<const char*>(zero) - codeLine)
+                                                   : codeLength);
+        if (!DxfTextIsInteger(code)) {
+            m_badCodeLine = lines - 1;
+            break;
+        }
         if (valueLength > 0 && value[0] == '\0')
             continue;  // a value line that starts with a zero byte
-        // A zero byte inside a line ends its text, as it ends a C string (the code's digits stop there too).
         CDxfGroup group;
-        group.m_code = DxfTextToInt(std::string_view(codeLine, codeLength));
+        group.m_code = DxfTextToInt(code);
         std::memmove(data + packed, value, valueLength);
         data[packed + valueLength] = '\0';
         group.m_text = data + packed;

@@ -35,6 +35,9 @@ static_assert(sizeof(CDxfGroup) == 12);
 
 // atoi-like and strtod-like readings of any 8-bit text, with the rules of CDxfGroup::Int and Real.
 int DxfTextToInt(std::string_view text);
+// Whether a text is a whole integer: blanks, a sign, at least one digit, blanks, and nothing else. Every code
+// line of a DXF file is one; any other text where a code is due is a value, the lines' pairs shifted.
+bool DxfTextIsInteger(std::string_view text);
 double DxfTextToReal(std::string_view text);
 // Hexadecimal handle of an 8-bit text (ParseHexHandle of the bytes widened one to one).
 uint64_t DxfTextToHandle(std::string_view text);
@@ -45,11 +48,13 @@ public:
     static constexpr uint64_t kMaxFileBytes = uint64_t{4} << 30;
 
     // Splits the bytes of a DXF file into groups: line pairs of code and value. A CR before a LF is dropped
-    // and the LF ends the line; a last line without LF ends at the end of the bytes. The code is the
-    // integer of its line (a line without digits gives 0). A value line whose first byte is zero is
-    // dropped with its code line; a code line without a value line after it is dropped. Leading and
-    // trailing blanks stay in the value. Reading stops after a group of code 0 whose value is exactly
-    // "EOF" (that group is kept). Lines of any length are taken whole. Replaces what the store held.
+    // and the LF ends the line; a last line without LF ends at the end of the bytes; a UTF-8 byte order
+    // mark before the first line is passed over. The code is the integer of its line; a code line that is
+    // no integer (DxfTextIsInteger) ends the groups before it and is kept as BadCodeLine. A value line whose
+    // first byte is zero is dropped with its code line; a code line without a value line after it is
+    // dropped. Leading and trailing blanks stay in the value. Reading stops after a group of code 0 whose
+    // value is exactly "EOF" (that group is kept). Lines of any length are taken whole. Replaces what the
+    // store held.
     void Load(std::string bytes);
     // Reads the file and loads its bytes; false (the store emptied) when it cannot be read or exceeds
     // kMaxFileBytes.
@@ -57,6 +62,9 @@ public:
     void Clear();
     // Bytes the value texts take, terminators included (what is left of the file's bytes once split).
     size_t TextBytes() const { return m_textBytes; }
+    // The number (from 1) of the line where a code was due and a line that is no integer stood, which
+    // ended the groups; 0 when every code line read was one.
+    size_t BadCodeLine() const { return m_badCodeLine; }
 
     size_t Count() const { return m_groups.size(); }
     // The number of a group of the store in the file, from 0.
@@ -78,5 +86,6 @@ private:
 
     std::unique_ptr<char[], FreeBytes> m_bytes;  // from malloc: the block shrinks in place with realloc
     size_t m_textBytes = 0;
+    size_t m_badCodeLine = 0;
     std::vector<CDxfGroup> m_groups;
 };

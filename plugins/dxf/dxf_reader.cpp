@@ -258,7 +258,8 @@ bool CDxfReader::LoadBytes(std::string bytes) {
 bool CDxfReader::ParseStored(const std::u16string* fileName) {
     if (m_progress)
         m_progress(0, m_groups.Count());
-    const bool ok = Parse();
+    // A damaged file is refused whole: read as it stands, it would give less than it holds as the drawing.
+    const bool ok = IsWhole() && Parse();
     if (ok) {
         LinkRecords();
         if (fileName)

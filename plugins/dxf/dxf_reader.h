@@ -32,11 +32,17 @@ public:
     CDxfReader& operator=(const CDxfReader&) = delete;
 
     // ---- loading (groups, sections, links) ----
-    // Resets the reader, reads the file and parses it; true when the parse succeeded. The decoding state
-    // starts anew for every load.
+    // Resets the reader, reads the file and parses it; true when the file was whole (IsWhole) and the parse
+    // succeeded. The decoding state starts anew for every load.
     bool Load(const std::u16string& fileName);
     // The same for the bytes of a file held in memory.
     bool LoadBytes(std::string bytes);
+    // Whether the stored groups make a whole file, which Load requires before it reads a section: every
+    // code line an integer, every section named and ended before the next starts, the first record of a
+    // section of records started by its group of code 0, no record or section end outside the sections,
+    // entities only under the names of the sections that hold them, and the file's end (0 EOF) after its
+    // last section. A file that fails lost, repeated, cut or changed lines.
+    bool IsWhole() const;
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Frees the file's bytes and groups once the records are read (the cursor goes with them).

@@ -107,13 +107,42 @@ TEST(DxfReadGroups, LineRules) {
     }
 }
 
-TEST(DxfReadGroups, CodesAreReadLikeAtoi) {
-    const auto pairs = StoredOf("  999\ncomment\n 10 \nx\nabc\nno digits\n-5\nneg\n");
-    ASSERT_EQ(pairs.size(), 4u);
+TEST(DxfReadGroups, CodesAreIntegersBetweenBlanks) {
+    const auto pairs = StoredOf("  999\ncomment\n 10 \nx\n-5\nneg\n+7\t\r\nplus\n0\0after zero\nz\n"s);
+    ASSERT_EQ(pairs.size(), 5u);
     EXPECT_EQ(pairs[0].code, 999);  // kept, no reader uses it
     EXPECT_EQ(pairs[1].code, 10);
-    EXPECT_EQ(pairs[2].code, 0);
-    EXPECT_EQ(pairs[3].code, -5);
+    EXPECT_EQ(pairs[2].code, -5);
+    EXPECT_EQ(pairs[3].code, 7);
+    EXPECT_EQ(pairs[4].code, 0);  // a zero byte ends the line's text
+}
+
+TEST(DxfReadGroups, ALineThatIsNoCodeWhereACodeIsDueEndsTheGroups) {
+    // A line lost or repeated shifts the pairs: values stand where codes are due.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t groups;
+        size_t badLine;  // 0: none
+    };
+    const Case cases[] = {
+        {"every code an integer", "0\nSECTION\n2\nENTITIES\n", 2, 0},
+        {"a name where a code is due", "0\nSECTION\nENTITIES\n0\n", 1, 3},
+        {"a real where a code is due", "10\n1.5\n20\n2.5\n2.5\n30\n", 2, 5},
+        {"digits and letters", "1\na\n10x\nv\n", 1, 3},
+        {"an empty line", "1\na\n\nv\n", 1, 3},
+        {"blanks alone", "1\na\n   \nv\n", 1, 3},
+        {"a sign alone", "1\na\n-\nv\n", 1, 3},
+        {"the first line", "AutoCAD Binary DXF\r\n\x1a\n", 0, 1},
+        {"a byte order mark before the first code", "\xEF\xBB\xBF" "0\nSECTION\n", 1, 0},
+        {"a code without its value at the end", "1\na\nx", 1, 0},
+    };
+    for (const Case& c : cases) {
+        CDxfGroupStore store;
+        store.Load(c.bytes);
+        EXPECT_EQ(store.Count(), c.groups) << c.what;
+        EXPECT_EQ(store.BadCodeLine(), c.badLine) << c.what;
+    }
 }
 
 TEST(DxfReadGroups, CursorWalksBothWays) {
@@ -156,16 +185,22 @@ TEST(DxfReadGroups, FilesThatHoldNoDrawing) {
     EXPECT_FALSE(reader.Load(u"/nonexistent/folder/none.dxf"));
     EXPECT_TRUE(reader.m_fileName.empty());
 
-    // An empty file and a text of another kind hold no section: only the default records.
+    // An empty file and a text of another kind are no drawing: refused, the reader left with only the
+    // default records. The file's end alone is an empty drawing.
     for (const std::string& bytes : {std::string(), std::string("hello\nworld\nthis is\nno dxf\n")}) {
         const fs::path p = TempFile("other.dxf", bytes);
-        ASSERT_TRUE(reader.Load(U16(p)));
+        EXPECT_FALSE(reader.Load(U16(p)));
+        EXPECT_TRUE(reader.m_fileName.empty());
         EXPECT_EQ(reader.m_layers.size(), 1u);
         EXPECT_EQ(reader.m_ltypes.size(), 3u);
         EXPECT_EQ(reader.m_blocks.size(), 1u);
         EXPECT_EQ(reader.m_maxHandle, 0x1Fu);
         fs::remove(p);
     }
+    const fs::path end = TempFile("end.dxf", "  0\r\nEOF\r\n");
+    EXPECT_TRUE(reader.Load(U16(end)));
+    EXPECT_EQ(reader.m_blocks.size(), 1u);
+    fs::remove(end);
 }
 
 TEST(DxfReadGroups, ProgressReportsThePhases) {

@@ -327,11 +327,12 @@ TEST(DxfReadBlocks, R12SpacesByName) {
     EXPECT_EQ(reader.m_modelSpace->m_space, 1);
 }
 
-// The dispatch walked directly on groups that hold no section.
+// The dispatch walked directly on groups that hold no section (stored as they stand: no file holds them).
 struct Walk {
     CDxfReader reader;
     explicit Walk(const Groups& groups) {
-        EXPECT_TRUE(reader.LoadBytes(DxfText(groups)));
+        reader.Reset();
+        reader.m_groups.Load(DxfText(groups));
         reader.m_cursor = reader.FirstGroup();
     }
     int64_t At() const { return reader.m_cursor ? static_cast<int64_t>(reader.m_groups.IndexOf(reader.m_cursor)) : -1; }
@@ -384,10 +385,10 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
     };
     const Case cases[] = {
         {"whole file", header + Section("ENTITIES", {{0, "LINE"}, {8, "0"}}) + Eof(), true},
-        {"no EOF after the last section", header + Section("ENTITIES", {{0, "LINE"}}), true},
+        {"no EOF after the last section", header + Section("ENTITIES", {{0, "LINE"}}), false},
         {"unknown section passed over", Section("THUMBNAILIMAGE", {{90, "3"}, {310, "0A0B"}}) + header + Eof(), true},
         {"CLASSES and OBJECTS skipped", Section("CLASSES", {{0, "CLASS"}, {1, "X"}}) + Section("OBJECTS", {{0, "DICTIONARY"}}) + Eof(), true},
-        {"SECTION without name group", DxfText({{0, "SECTION"}, {0, "EOF"}}), true},
+        {"SECTION without name group", DxfText({{0, "SECTION"}, {0, "EOF"}}), false},
         {"SECTION the last group", header + DxfText({{0, "SECTION"}}), false},
         {"HEADER cut off", DxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}}), false},
         {"header value past the last group", DxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1"}}), false},
@@ -402,14 +403,23 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
         {"skipped table cut off", DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}}), false},
         {"TABLES cut off between tables",
          DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "APPID"}, {0, "ENDTAB"}}), false},
-        {"ENDBLK among the entities", DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDBLK"}, {0, "ENDSEC"}}), true},
+        {"ENDBLK among the entities",
+         DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDBLK"}, {0, "ENDSEC"}}) + Eof(), true},
         {"ENDTAB and ENDBLK in odd places",
          DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDTAB"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"},
-                  {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDTAB"}, {0, "ENDSEC"}}),
+                  {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDTAB"}, {0, "ENDSEC"}}) + Eof(),
          true},
         {"SECTION without name before a whole section",
-         DxfText({{0, "SECTION"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}}), true},
+         DxfText({{0, "SECTION"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}}) + Eof(), false},
         {"TABLE without name before ENDSEC", DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {0, "ENDSEC"}, {0, "EOF"}}), true},
+        // Lines lost or changed take the start or the end of a section or a record with them.
+        {"the file's end inside a section", DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "EOF"}}), false},
+        {"an entity outside the sections", header + DxfText({{0, "LINE"}, {8, "0"}}) + Eof(), false},
+        {"ENDSEC outside the sections", header + DxfText({{0, "ENDSEC"}}) + Eof(), false},
+        {"the start of the first entity lost", Section("ENTITIES", {{5, "INSERT"}, {5, "2D0"}, {2, "B"}}) + Eof(), false},
+        {"a comment before the first entity", Section("ENTITIES", {{999, "made by hand"}, {0, "LINE"}}) + Eof(), true},
+        {"entities under a name no section has", Section("ENTITIEZ", {{0, "LINE"}, {8, "0"}}) + Eof(), false},
+        {"comments outside the sections", DxfText({{999, "made by hand"}}) + header + Eof(), true},
         {"unknown table passed over", Table("ACME", {{0, "ACME"}, {2, "x"}}) + Eof(), true},
     };
     for (const Case& c : cases) {
@@ -420,8 +430,8 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
 
 TEST(DxfReadParse, TableCutOffKeepsItsOpenRecordOut) {
     CDxfReader reader;
-    EXPECT_FALSE(reader.LoadBytes(DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
-                                           {0, "LAYER"}, {2, "A"}, {0, "LAYER"}, {2, "B"}})));
+    EXPECT_FALSE(reader.LoadBytes(DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
+                                           {2, "A"}, {0, "LAYER"}, {2, "B"}, {0, "ENDSEC"}, {0, "EOF"}})));
     EXPECT_NE(reader.FindLayer(u"A"), nullptr);
     EXPECT_EQ(reader.FindLayer(u"B"), nullptr);
     EXPECT_TRUE(reader.m_fileName.empty());
