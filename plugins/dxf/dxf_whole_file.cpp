@@ -26,6 +26,8 @@ bool CDxfReader::IsWhole() const {
         return false;
     bool inSection = false;
     bool knownSection = false;
+    bool inEntities = false;
+    bool entitiesEnded = false;  // a whole ENTITIES section has been read
     for (const CDxfGroup* g = FirstGroup(); g; g = NextGroup(g)) {
         if (g->m_code != 0)
             continue;
@@ -39,6 +41,7 @@ bool CDxfReader::IsWhole() const {
                 return false;
             inSection = true;
             knownSection = dxf_whole_file::IsKnownSection(name->Text());
+            inEntities = name->Text() == "ENTITIES";
             g = name;
             // Its first record starts at once (a comment may stand before): another group there is what
             // is left of a record whose start was lost, the model's only entity perhaps.
@@ -49,11 +52,15 @@ bool CDxfReader::IsWhole() const {
             if (!inSection)
                 return false;
             inSection = false;
+            entitiesEnded = entitiesEnded || inEntities;
         } else if (!inSection) {
             return false;  // an entity or a record outside any section: its section's start is lost
         } else if (!knownSection && EntityReaderOf(value)) {
             return false;  // entities under a name no section of entities has: a damaged name
         }
     }
-    return false;  // no end: the file is cut
+    // No end group. Some writers leave it out after their last section: a file whose model space was read
+    // whole keeps it (what followed, the objects, may be lost). Without a whole ENTITIES section the file
+    // was cut before the drawing, which it would open empty.
+    return !inSection && entitiesEnded;
 }

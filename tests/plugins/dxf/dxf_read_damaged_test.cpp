@@ -23,20 +23,30 @@ std::string Seed(const char* name) {
 
 TEST(DxfReadDamaged, CutAnywhere) {
     // Whatever the cut leaves, a section or the file's end is missing: refused, unless the whole EOF group
-    // stays (the line break after it may go).
+    // stays (the line break after it may go), or the cut falls after the end of the ENTITIES section, whose
+    // entities are then all read.
     for (const char* name : {"ezdxf_R12.dxf", "ezdxf_R2000.dxf", "hand_r2000.dxf"}) {
         const std::string whole = Seed(name);
         ASSERT_GT(whole.size(), 200u) << name;
         const size_t end = whole.rfind("\nEOF") + 4;
         ASSERT_GT(end, 4u) << name;
+        const size_t entities = whole.find("\nENTITIES");
+        ASSERT_NE(entities, std::string::npos) << name;
+        const size_t entitiesEnd = whole.find("\nENDSEC", entities) + 7;
+        uint64_t count = 0;
         {
             CDxfReader reader;
             ASSERT_TRUE(reader.LoadBytes(whole)) << name;
+            count = reader.EntityCount();
         }
         const size_t step = whole.size() > 10000 ? 7 : 1;
         for (size_t cut = 0; cut <= whole.size(); cut += step) {
             CDxfReader reader;
-            ASSERT_EQ(reader.LoadBytes(whole.substr(0, cut)), cut >= end) << name << " cut at " << cut;
+            const bool read = reader.LoadBytes(whole.substr(0, cut));
+            if (cut >= end || cut < entitiesEnd)
+                ASSERT_EQ(read, cut >= end) << name << " cut at " << cut;
+            else if (read)
+                ASSERT_EQ(reader.EntityCount(), count) << name << " cut at " << cut;
             ASSERT_GE(reader.m_layers.size(), 1u);
             ASSERT_EQ(reader.m_curBlock, nullptr);
         }

@@ -385,7 +385,9 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
     };
     const Case cases[] = {
         {"whole file", header + Section("ENTITIES", {{0, "LINE"}, {8, "0"}}) + Eof(), true},
-        {"no EOF after the last section", header + Section("ENTITIES", {{0, "LINE"}}), false},
+        {"no EOF after a whole ENTITIES section", header + Section("ENTITIES", {{0, "LINE"}}), true},
+        {"no EOF and no ENTITIES section", header + Section("TABLES", {}), false},
+        {"no EOF and entities followed by a section cut", header + Section("ENTITIES", {{0, "LINE"}}) + DxfText({{0, "SECTION"}, {2, "OBJECTS"}}), false},
         {"unknown section passed over", Section("THUMBNAILIMAGE", {{90, "3"}, {310, "0A0B"}}) + header + Eof(), true},
         {"CLASSES and OBJECTS skipped", Section("CLASSES", {{0, "CLASS"}, {1, "X"}}) + Section("OBJECTS", {{0, "DICTIONARY"}}) + Eof(), true},
         {"SECTION without name group", DxfText({{0, "SECTION"}, {0, "EOF"}}), false},
