@@ -11,11 +11,12 @@
 namespace {
 
 // The sweep that cuts the fill into trapezoids (as the DXF export writes it) gives up past this many pieces a
-// boundary point: loops crossing one another over and over, a star drawn by one self-crossing line.
+// boundary point: loops crossing one another over and over, a star drawn by one self-crossing line. Where it
+// gives up, or gives no piece, the area is worked out from the sides.
 constexpr size_t kAreaPiecesPerPoint = 16;
 constexpr size_t kAreaPiecesFree = 4096;
-// Then the fill's outline is worked out from the sides, each met with every other, up to this many points
-// (a few tenths of a second at the most).
+// The sides are met each with every other up to this many points (half a second for a star of 4,000 points
+// drawn by one line).
 constexpr size_t kSidesAreaPoints = 6000;
 
 // The area the loops enclose counted by the way they run: loops running opposite ways subtract, the parts of
@@ -46,12 +47,14 @@ double FillArea(const std::vector<CGePoint>& points, const std::vector<uint32_t>
     bool tooMany = false;
     const std::vector<CGeTrapezoid> pieces =
         EvenOddTrapezoids(rings, kAreaPiecesPerPoint * count + kAreaPiecesFree, tooMany);
-    if (!tooMany) {
+    if (!tooMany && !pieces.empty()) {
         double total = 0.0;
         for (const CGeTrapezoid& t : pieces)
             total += t.Area();
         return total;
     }
+    // No piece: nothing to fill, or loops far longer one way than the other (an ellipse of axes 1e300 and 1),
+    // which the sides tell apart.
     if (count <= kSidesAreaPoints)
         return EvenOddAreaFromSides(rings);
     return EnclosedArea(rings);

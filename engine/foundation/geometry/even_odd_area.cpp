@@ -45,12 +45,14 @@ double EvenOddAreaFromSides(std::span<const std::vector<CGePoint>> loops) {
     }
     // Halving each bound before adding keeps the middle and the half sizes finite near the largest double.
     const double cx = xmin / 2.0 + xmax / 2.0, cy = ymin / 2.0 + ymax / 2.0;
-    const double half = std::max(xmax / 2.0 - xmin / 2.0, ymax / 2.0 - ymin / 2.0);
-    if (!(half > 0.0))
+    const double halfX = xmax / 2.0 - xmin / 2.0, halfY = ymax / 2.0 - ymin / 2.0;
+    if (!(halfX > 0.0) || !(halfY > 0.0))
         return 0.0;
-    const int exponent = std::ilogb(half) + 1;
+    // Each axis by a power of two of its own: loops far longer one way than the other (1e290 by 1e-290) keep
+    // their digits both ways, and the area scales by the product of the two.
+    const int ex = std::ilogb(halfX) + 1, ey = std::ilogb(halfY) + 1;
     for (CGePoint& p : points)
-        p = {std::ldexp(p.x - cx, -exponent), std::ldexp(p.y - cy, -exponent)};
+        p = {std::ldexp(p.x - cx, -ex), std::ldexp(p.y - cy, -ey)};
 
     const size_t n = points.size();
     std::vector<double> side(n), along(n);
@@ -116,5 +118,5 @@ double EvenOddAreaFromSides(std::span<const std::vector<CGePoint>> loops) {
         stretch(1.0);
         twice += share * (a.x * b.y - b.x * a.y);
     }
-    return std::ldexp(std::fabs(twice) / 2.0, 2 * exponent);
+    return std::ldexp(std::fabs(twice) / 2.0, ex + ey);
 }

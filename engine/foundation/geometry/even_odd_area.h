@@ -15,7 +15,8 @@
 // The time grows with the square of the sides (every side is met with every other) plus the sorting of the
 // places where they cross, whatever their number; nothing is kept but those places of one side at a time.
 // Loops of fewer than 3 points add nothing; a coordinate that is not finite makes the area 0. Coordinates
-// are worked on relative to the middle of the loops' box and brought to about 1 by a power of two, which
-// keeps every digit, so that loops near the largest or the smallest a double holds give the area of the
-// same loops made of ordinary sizes, made as large or as small again.
+// are worked on relative to the middle of the loops' box and brought to about 1 by a power of two on each
+// axis, which keeps every digit, so that loops near the largest or the smallest a double holds, or far longer
+// one way than the other, give the area of the same loops made of ordinary sizes, made as large or as small
+// again.
 double EvenOddAreaFromSides(std::span<const std::vector<CGePoint>> loops);

@@ -163,5 +163,23 @@ TEST_F(HatchAreaTest, NewPointsGiveTheirOwnArea) {
     EXPECT_EQ(AreaProperty(*h), 0.0);
 }
 
+// Loops far longer one way than the other: an ellipse of axes 1e300 and 1 drawn in 128 sides, and tiles
+// 1e290 long and 1e-290 high, side by side.
+TEST_F(HatchAreaTest, LoopsFarLongerOneWayThanTheOtherKeepTheirArea) {
+    std::vector<CGePoint> ellipse;
+    for (int k = 0; k < 128; ++k)
+        ellipse.push_back({1e300 * std::cos(2 * std::numbers::pi * k / 128), std::sin(2 * std::numbers::pi * k / 128)});
+    const double polygon = 64 * std::sin(2 * std::numbers::pi / 128) * 1e300;
+    VzDbHatch* h = NewHatch();
+    ASSERT_TRUE(HatchPreviewSetBoundary(*h, ellipse));
+    EXPECT_NEAR(AreaProperty(*h), polygon, 1e-12 * polygon);
+    h->ClearBoundary();
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<CGePoint> tile = {{i * 1e290, 0}, {(i + 1) * 1e290, 0}, {(i + 1) * 1e290, 1e-290}, {i * 1e290, 1e-290}};
+        ASSERT_TRUE(h->AppendLoop(tile.data(), tile.size()));
+    }
+    EXPECT_NEAR(AreaProperty(*h), 4.0, 1e-12);
+}
+
 }  // namespace
 }  // namespace undo_test

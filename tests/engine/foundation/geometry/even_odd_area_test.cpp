@@ -1,7 +1,7 @@
 // The even-odd area of loops worked out from their sides, checked against shapely and against the sum of the
 // trapezoids of the same fill: loops crossing themselves and each other everywhere, sides lying on each other
 // (tiles, a loop drawn twice or three times), vertices on other sides, coordinates near the largest and the
-// smallest a double holds.
+// smallest a double holds, loops far longer one way than the other.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,18 @@ std::vector<EvenOddLoops> Cases() {
         cases.push_back({RandomLoop(rng, 12), RandomLoop(rng, 9), RandomLoop(rng, 15)});
     for (int k = 0; k < 4; ++k)
         cases.push_back({GridLoop(rng, 8 + 4 * k), GridLoop(rng, 6)});
+    // Tiles side by side, each corner of each moved by up to a billionth: sides that nearly lie on each other.
+    std::uniform_real_distribution<double> nudge(-1e-9, 1e-9);
+    EvenOddLoops tiles;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            tiles.push_back(Box(i, j, i + 1, j + 1));
+            for (CGePoint& p : tiles.back())
+                p = {p.x + nudge(rng), p.y + nudge(rng)};
+        }
+    cases.push_back(tiles);
+    tiles.push_back(RandomLoop(rng, 12));
+    cases.push_back(tiles);
     return cases;
 }
 
@@ -85,6 +97,12 @@ TEST(EvenOddArea, SidesGiveTheAreaShapelyFinds) {
             SCOPED_TRACE(exponent);
             EXPECT_DOUBLE_EQ(EvenOddAreaFromSides(ScaledLoops(cases[i], exponent)), std::ldexp(area, 2 * exponent));
         }
+        // Made 2^900 times longer and 2^900 times thinner: the same area.
+        EvenOddLoops stretched = cases[i];
+        for (auto& loop : stretched)
+            for (CGePoint& p : loop)
+                p = {std::ldexp(p.x, 900), std::ldexp(p.y, -900)};
+        EXPECT_DOUBLE_EQ(EvenOddAreaFromSides(stretched), area);
     }
 }
 
