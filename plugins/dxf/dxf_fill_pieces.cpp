@@ -25,6 +25,11 @@ double WrittenValue(double value, int decimals) {
     return back;
 }
 
+// Values more than a unit of the last decimal apart always print apart; nearer ones are printed.
+bool PrintsApart(double a, double b, double unit, int decimals) {
+    return std::fabs(b - a) > unit || WrittenValue(a, decimals) != WrittenValue(b, decimals);
+}
+
 // The largest power of two not above the largest size of a coordinate on each axis (0 for an axis of zeros).
 void AxisExponents(std::span<const std::vector<CGePoint>> loops, int& ex, int& ey) {
     double mx = 0.0, my = 0.0;
@@ -74,12 +79,7 @@ bool BoxPrintsFlat(std::span<const std::vector<CGePoint>> loops, int decimals) {
 
 }  // namespace
 
-bool DxfPrintsApart(double a, double b, int decimals) {
-    // Values more than a unit of the last decimal apart always print apart.
-    if (std::fabs(b - a) > std::pow(10.0, -decimals))
-        return true;
-    return WrittenValue(a, decimals) != WrittenValue(b, decimals);
-}
+bool DxfPrintsApart(double a, double b, int decimals) { return PrintsApart(a, b, std::pow(10.0, -decimals), decimals); }
 
 DxfFillPieces FillPieces(std::span<const std::vector<CGePoint>> loops, size_t limit, int decimals) {
     DxfFillPieces out;
@@ -102,12 +102,13 @@ DxfFillPieces FillPieces(std::span<const std::vector<CGePoint>> loops, size_t li
             out.lost = BoxPrintsFlat(loops, decimals) ? DxfLeftOut::ThinFill : DxfLeftOut::RoundedFill;
         return out;
     }
+    const double unit = std::pow(10.0, -decimals);
     double total = 0.0, flat = 0.0;
     for (const CGeTrapezoid& t : out.pieces) {
         const double area = t.Area();
         total += area;
-        if (!DxfPrintsApart(t.bottom, t.top, decimals) ||
-            (!DxfPrintsApart(t.bottomLeft, t.bottomRight, decimals) && !DxfPrintsApart(t.topLeft, t.topRight, decimals)))
+        if (!PrintsApart(t.bottom, t.top, unit, decimals) ||
+            (!PrintsApart(t.bottomLeft, t.bottomRight, unit, decimals) && !PrintsApart(t.topLeft, t.topRight, unit, decimals)))
             flat += area;
     }
     if (flat > kThinPart * total)
