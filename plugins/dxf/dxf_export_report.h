@@ -18,7 +18,9 @@ enum class DxfLeftOut : size_t {
     AttributeDefinition,  // a block's attribute definition
     AttributeValue,       // a value a block reference carries for one of its block's attributes
     Fill,                 // the fill of a wide polyline, written by its outline and widths
-    TangledFill,          // a fill of too many pieces for its outline (one that crosses itself over and over), written by that outline
+    ManyPiecesFill,       // a fill of more SOLID pieces than the file is given for its outline, written by that outline
+    ThinFill,             // a fill (or a part of it) thinner than the file's decimals, written in part or by its outline
+    RoundedFill,          // a fill its points, rounded where they nearly meet, left no piece of, written by its outline
     UnknownPattern,       // a pattern hatch without lines (a pattern name the engine does not know)
     Undrawn,              // an entity of another kind that gives exporters no geometry
     Count,

@@ -14,6 +14,7 @@
 #include "dxf_block_names.h"
 #include "dxf_drawn.h"
 #include "dxf_export_report.h"
+#include "dxf_fill_pieces.h"
 #include "dxf_ltscale.h"
 #include "dxf_output.h"
 #include "dxf_text.h"
@@ -463,19 +464,28 @@ private:
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
         const Way way = WayOfEntity(e, type);
         if (way == Way::Hatch) {
-            const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e), Bool(e, VZ_PROP_HATCH_SOLID));
+            const bool solid = Bool(e, VZ_PROP_HATCH_SOLID);
+            const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e), solid);
             if (!hatch.lines.empty()) {
                 drawnBlocks_[e] = OpenAnonymousBlock("*X");
                 for (const DxfChain& line : hatch.lines)
                     WriteChain(e, line, false);
                 CloseAnonymousBlock();
-            } else if (std::string block = WriteFillBlock(e, hatch.fill); !block.empty()) {
+                return;
+            }
+            if (std::string block = WriteFillBlock(e, hatch.fill); !block.empty()) {
                 drawnBlocks_[e] = std::move(block);
-            } else if (tangledFills_.count(e)) {
-                // A fill of too many pieces: its boundary, as the file's hatch block draws it.
+                return;
+            }
+            // A solid hatch that fills nothing, its loops as thin as points or lines one way while its box is
+            // not: the file's decimals could not hold it either.
+            if (solid && !lostFills_.count(e) && ThinBox(e))
+                lostFills_[e] = DxfLeftOut::ThinFill;
+            if (lostFills_.count(e)) {
+                // A fill the file does not get: its boundary, as the file's hatch block draws it.
                 drawnBlocks_[e] = OpenAnonymousBlock("*X");
-                for (const std::vector<CGePoint>& loop : hatch.fill)
-                    WriteChain(e, DxfChain{loop, true}, false);
+                for (const DxfChain& chain : DrawnChains(vz_, e))
+                    WriteChain(e, chain, false);
                 CloseAnonymousBlock();
             }
             return;
@@ -499,19 +509,19 @@ private:
     // The area the loops enclose (by the even-odd rule, as views fill a hatch's loops and a filled outline) as
     // SOLID pieces in an anonymous block of their own, named "*X" as release 10 files name the blocks of
     // hatches, on the entity's layer, in its linetype and in its colour or `color`; the block's name, empty
-    // when the area has no piece. An area of more pieces than its boundary is given (`kFillPiecesPerPoint`
-    // a point and `kFillPiecesFree`) is not written: the entity is listed among the tangled fills.
+    // when the area has no piece. What of the fill the file does not get is kept with its reason among the
+    // lost fills: an area of more pieces than its boundary is given (`kFillPiecesPerPoint` a point and
+    // `kFillPiecesFree`), pieces thinner than the file's decimals, an area rounded away.
     std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops, int color = kEntityColor) {
         if (loops.empty())
             return {};
         size_t points = 0;
         for (const std::vector<CGePoint>& loop : loops)
             points += loop.size();
-        bool tooMany = false;
-        const size_t limit = kFillPiecesPerPoint * points + kFillPiecesFree;
-        const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(loops, limit, tooMany);
-        if (tooMany)
-            tangledFills_.insert(e);
+        const DxfFillPieces fill = FillPieces(loops, kFillPiecesPerPoint * points + kFillPiecesFree, out_.Precision());
+        if (fill.lost != DxfLeftOut::Count)
+            lostFills_[e] = fill.lost;
+        const std::vector<CGeTrapezoid>& pieces = fill.pieces;
         if (pieces.empty())
             return {};
         std::string name = OpenAnonymousBlock("*X");
@@ -628,6 +638,14 @@ private:
             WriteChain(e, chains[0], true);
         else if (chains.empty() && HasExtents(e) && users)
             report_.Add(DxfLeftOut::Undrawn);
+    }
+
+    // An entity whose box has a width and a height, one of which prints as 0 in the file.
+    bool ThinBox(void* e) {
+        const double x0 = Float(e, VZ_PROP_ENT_XMIN), y0 = Float(e, VZ_PROP_ENT_YMIN);
+        const double x1 = Float(e, VZ_PROP_ENT_XMAX), y1 = Float(e, VZ_PROP_ENT_YMAX);
+        return x1 > x0 && y1 > y0 &&
+               (!DxfPrintsApart(x0, x1, out_.Precision()) || !DxfPrintsApart(y0, y1, out_.Precision()));
     }
 
     bool HasExtents(void* e) {
@@ -879,10 +897,10 @@ private:
             WriteDrawnInsert(e, fill->second, false);
         if (!users)
             return;
-        // A fill of more pieces than the file is given for the entity's outline: the entity keeps its
-        // outline only.
-        if (tangledFills_.count(e))
-            report_.Add(DxfLeftOut::TangledFill);
+        // A fill the file gets in part or not at all (too many pieces, thinner than its decimals, rounded
+        // away): the entity keeps its outline.
+        if (const auto lost = lostFills_.find(e); lost != lostFills_.end())
+            report_.Add(lost->second);
         // A fill the file cannot hold as SOLID pieces (that of a wide polyline, whose widths the file holds):
         // the entity keeps its outline only.
         else if (fill == fillBlocks_.end() && ShowsFill(e, type) && !IsSolidShape(e, type))
@@ -1277,7 +1295,7 @@ private:
     std::unordered_set<std::string> blockKeys_;             // the file's block names, as NameKey gives them
     std::unordered_map<void*, std::string> drawnBlocks_;    // the entities placed through blocks of their own
     std::unordered_map<void*, std::string> fillBlocks_;     // the blocks of the fills written beside outlines
-    std::unordered_set<void*> tangledFills_;                // the entities whose fills were of too many pieces
+    std::unordered_map<void*, DxfLeftOut> lostFills_;  // the entities whose fills the file gets in part or not at all, and why
     std::unordered_map<char, int> anonymousNumbers_;        // last number given after each prefix
     std::unordered_map<void*, std::string> layers_;
     std::unordered_map<void*, LinetypeInfo> linetypes_;

@@ -32,6 +32,7 @@ VzDbEntity* VzDbHatch::CopyToBlock(VzDbBlock* block) const {
     copy->loopSizes_ = loopSizes_;
     copy->centroid_ = centroid_;
     copy->area_ = area_;
+    copy->areaKnown_ = areaKnown_;
     copy->SetExtents(extents);
     return PlaceEntityCopy(block, copy);
 }
@@ -53,11 +54,11 @@ bool VzDbHatch::SetGeom(const void* record, size_t size) {
         return false;
     if (bytes)
         std::memcpy(points_.data(), record, bytes);
-    // The values derived from the points follow at once (a restored drag preview, an undone move); the
-    // segments follow at the next update.
+    // The values derived from the points follow at once (a restored drag preview, an undone move), the area
+    // when next read; the segments follow at the next update.
     ComputeCentroid();
     ComputeExtents();
-    ComputeArea();
+    ForgetArea();
     return true;
 }
 
@@ -70,7 +71,6 @@ void VzDbHatch::AfterPointsMoved() {
         return;
     ComputeCentroid();
     ComputeExtents();
-    ComputeArea();
     Regenerate();
     MarkChanged();
 }
@@ -92,6 +92,7 @@ void VzDbHatch::Scale(const CGePoint& base, double fx, double fy) {
         p.x = (p.x - base.x) * fx + base.x;
         p.y = (p.y - base.y) * fy + base.y;
     }
+    ScaleArea(fx, fy);
     AfterPointsMoved();
 }
 

@@ -46,8 +46,8 @@ enum VzHatchProp : int32_t {
 // and ignores transforms; a plain hatch owns its points and moves with them.
 //
 // Files: hatch.cpp (life cycle, copy, geometry record, transforms), hatch_boundary.cpp (staged boundaries,
-// association, derived values), hatch_file.cpp (file record), hatch_draw.cpp (draw, update, hit test,
-// grips).
+// association, derived values), hatch_area.cpp (the area and the geometry kept for undo), hatch_file.cpp
+// (file record), hatch_draw.cpp (draw, update, hit test, grips).
 class VzDbHatch : public VzDbEntity {
 public:
     // Limits of a boundary staged point by point.
@@ -78,7 +78,11 @@ public:
     bool HitTest(const CGeLine& pick, int pickMode, int interior) override;
     size_t GetGeomSize() const override { return points_.size() * sizeof(CGePoint); }
     bool GetGeom(void* out, size_t size) const override;
+    // New points: the area is worked out again when next read.
     bool SetGeom(const void* record, size_t size) override;
+    // The points and the area as known with them, so that undoing a move gives back the area it had.
+    std::vector<uint8_t> TakeGeometrySnapshot() const override;
+    bool PutGeometrySnapshot(const std::vector<uint8_t>& bytes) override;
     // Grip 0 of a plain hatch: the centroid. Moving it moves the whole boundary; while the drawing collects
     // undo records the move is kept as one move of the hatch (undone with its geometry before).
     bool GetGrip(int index, VzGrip& out) const override;
@@ -141,7 +145,11 @@ public:
     bool IsSolid() const { return solid_; }
     double GetScale() const { return scale_; }
     double GetAngle() const { return angle_; }
-    double Area() const { return area_; }
+    // The area of the even-odd fill of the loops (hatch_area.cpp), worked out when first read after the
+    // boundary changed and kept through moves, rotations and mirrors (scaled with a scale). Loops crossing one
+    // another so often that the fill's outline cannot be worked out within a bound in line with their points
+    // give the area the loops enclose counted by the way they run (loops running opposite ways subtract).
+    double Area() const;
     const CGePoint& Centroid() const { return centroid_; }
     const std::u16string& PatternName() const { return name_; }
     const std::vector<VzHatchPatternLine>& PatternLines() const { return lines_; }
@@ -199,7 +207,6 @@ public:
     // ---- derived values ----
     void ComputeExtents();
     void ComputeCentroid();
-    void ComputeArea();
     // Recomputes the segment list from the pattern and the boundary; true when it holds more than 2.
     bool Regenerate();
 
@@ -220,6 +227,10 @@ private:
     // Chains the pending lines and arcs into the open loop's points; false when no chain was made.
     bool ChainPending();
     void ComputePatternExtent();
+    // The boundary changed: the area is worked out again when next read.
+    void ForgetArea() { areaKnown_ = false; }
+    // The points were scaled by these factors: a known area follows.
+    void ScaleArea(double fx, double fy);
 
     std::u16string name_;
     bool associative_ = true;
@@ -234,7 +245,9 @@ private:
     std::vector<CGePoint> points_;
     std::vector<uint32_t> loopSizes_;
     CGePoint centroid_;
-    double area_ = 0.0;
+    // The area as last worked out, while `areaKnown_`.
+    mutable double area_ = 0.0;
+    mutable bool areaKnown_ = false;
     std::vector<VzHatchDash> segments_;
     // The boundary entities by id, looked up in the owner block at each use: an entity deleted without the
     // hatch hearing of it is then simply not found, never a dangling pointer.

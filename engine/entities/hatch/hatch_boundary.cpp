@@ -1,5 +1,5 @@
 // The hatch's boundary: loops staged point by point or from entities, the association with boundary
-// entities, and the values derived from the points (extents, centroid, area).
+// entities, and the values derived from the points (extents, centroid).
 #include "entities/hatch/hatch.h"
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
-#include "foundation/geometry/polygon_trapezoids.h"
 
 namespace {
 
@@ -103,6 +102,7 @@ void VzDbHatch::StartBoundary() {
     loopSizes_.clear();
     openLoopPoints_ = 0;
     pending_.clear();
+    ForgetArea();
     DropAssociation();
 }
 
@@ -187,6 +187,7 @@ bool VzDbHatch::AddStagedPoint(const CGePoint& p) {
         return false;
     points_.push_back(p);
     ++openLoopPoints_;
+    ForgetArea();
     return true;
 }
 
@@ -197,6 +198,7 @@ bool VzDbHatch::EndBoundaryLoop() {
     const bool chained = !pending_.empty() && ChainPending();
     loopSizes_.push_back(static_cast<uint32_t>(openLoopPoints_));
     openLoopPoints_ = 0;
+    ForgetArea();
     // Success when a chain was made, or when the loop holds points staged one by one: a host staging points
     // hears success for a loop it really made.
     return chained || loopSizes_.back() > 0;
@@ -212,7 +214,7 @@ void VzDbHatch::EndBoundary() {
     loopSizes_.shrink_to_fit();
     ComputeExtents();
     ComputeCentroid();
-    ComputeArea();
+    ForgetArea();
 }
 
 bool VzDbHatch::AppendLoop(const CGePoint* points, size_t count) {
@@ -220,6 +222,7 @@ bool VzDbHatch::AppendLoop(const CGePoint* points, size_t count) {
         return false;
     points_.insert(points_.end(), points, points + count);
     loopSizes_.push_back(static_cast<uint32_t>(count));
+    ForgetArea();
     return true;
 }
 
@@ -227,6 +230,7 @@ void VzDbHatch::ClearBoundary() {
     points_.clear();
     loopSizes_.clear();
     openLoopPoints_ = 0;
+    ForgetArea();
 }
 
 // ---- association ----
@@ -319,7 +323,6 @@ bool VzDbHatch::StandsAfterLoad() {
         self->AddBoundaryEntity(entity);
     self->loadedIds_.clear();
     self->RebuildBoundaryFromEntities();
-    self->ComputeArea();
     self->Regenerate();
     return true;
 }
@@ -372,91 +375,4 @@ void VzDbHatch::ComputeCentroid() {
     }
     // All points on one spot: that spot is the centroid.
     centroid_ = total > 0.0 ? CGePoint{sx / total, sy / total} : points_[0];
-}
-
-namespace {
-
-// Coordinates below this keep the sweep's products of two of them finite.
-constexpr double kSweepReach = 1e150;
-// The sweep gives up past this many trapezoids a boundary point, and past the most of all (loops crossing one
-// another over and over, a star drawn by one self-crossing line).
-constexpr size_t kAreaPiecesPerPoint = 256;
-constexpr size_t kAreaPiecesFree = 4096;
-constexpr size_t kAreaPiecesMost = size_t{1} << 22;
-
-// The loop's side of the other loop, told from points strictly inside the loop: just inside the middle of
-// each of its sides in turn, until one lies clearly in or out of the other loop (a loop whose every vertex
-// lies on the other's sides is told this way too). 1 inside, 0 outside, 2 when no point tells.
-int SideOfLoop(const CGePoint* loop, size_t size, double twiceSigned, const CGePoint* other, size_t otherSize) {
-    // `twiceSigned` is negative for a loop that turns left (counterclockwise): its inside lies to the left.
-    const double inward = twiceSigned < 0.0 ? 1.0 : -1.0;
-    for (size_t i = 0; i < size; ++i) {
-        const CGePoint& a = loop[i];
-        const CGePoint& b = loop[(i + 1) % size];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        if (dx == 0.0 && dy == 0.0)
-            continue;
-        // A step inward of a millionth of the side, to the left of a loop that turns left.
-        const CGePoint sample{(a.x + b.x) / 2.0 - inward * dy * 1e-6, (a.y + b.y) / 2.0 + inward * dx * 1e-6};
-        if (PointInPolygon(loop, size, sample) != 1)
-            continue;
-        const int where = PointInPolygon(other, otherSize, sample);
-        if (where != 2)
-            return where;
-    }
-    return 2;
-}
-
-}  // namespace
-
-void VzDbHatch::ComputeArea() {
-    // The fill takes the loops by the even-odd rule (a hole inside the outline, an island inside the hole,
-    // loops that cross one another filling only where one of them lies), whatever way each loop runs: so
-    // does the area, the sum of the trapezoids of that fill, as the DXF export writes them.
-    std::vector<std::vector<CGePoint>> rings;
-    size_t start = 0, points = 0;
-    bool reachable = true;
-    for (uint32_t size : loopSizes_) {
-        if (start + size > points_.size())
-            break;
-        if (size > 2) {
-            rings.emplace_back(points_.begin() + static_cast<std::ptrdiff_t>(start),
-                               points_.begin() + static_cast<std::ptrdiff_t>(start + size));
-            points += size;
-        }
-        start += size;
-    }
-    for (const std::vector<CGePoint>& ring : rings)
-        for (const CGePoint& p : ring)
-            reachable = reachable && std::fabs(p.x) < kSweepReach && std::fabs(p.y) < kSweepReach;
-    if (reachable) {
-        bool tooMany = false;
-        const std::vector<CGeTrapezoid> pieces =
-            EvenOddTrapezoids(rings, std::min(kAreaPiecesPerPoint * points + kAreaPiecesFree, kAreaPiecesMost), tooMany);
-        if (!tooMany) {
-            double total = 0.0;
-            for (const CGeTrapezoid& t : pieces)
-                total += t.Area();
-            area_ = total;
-            return;
-        }
-    }
-    // Loops crossing one another over and over, or too far out for the sweep: each loop counts positive when
-    // an even number of other loops hold it, negative otherwise, loops that cross taken as they come.
-    std::vector<double> twice(rings.size(), 0.0);
-    for (size_t k = 0; k < rings.size(); ++k) {
-        const std::vector<CGePoint>& ring = rings[k];
-        const size_t size = ring.size();
-        for (size_t i = 0; i < size; ++i)
-            twice[k] += ring[i].x * (ring[(i + size - 1) % size].y - ring[(i + 1) % size].y);
-    }
-    double total = 0.0;
-    for (size_t k = 0; k < rings.size(); ++k) {
-        size_t holders = 0;
-        for (size_t j = 0; j < rings.size(); ++j)
-            if (j != k && SideOfLoop(rings[k].data(), rings[k].size(), twice[k], rings[j].data(), rings[j].size()) == 1)
-                ++holders;
-        total += holders % 2 == 0 ? std::fabs(twice[k]) : -std::fabs(twice[k]);
-    }
-    area_ = std::fabs(total) / 2.0;
 }

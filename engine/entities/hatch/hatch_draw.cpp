@@ -69,7 +69,6 @@ void VzDbHatch::Update() {
         Regenerate();
     if (color != fillColor)
         fillColor = color;
-    ComputeArea();
 }
 
 bool VzDbHatch::HitTest(const CGeLine& pick, int pickMode, int interior) {

@@ -174,6 +174,7 @@ bool VzDbHatch::Load(VzStream& s) {
     pending_.clear();
     points_ = std::move(points);
     loopSizes_ = std::move(sizes);
+    ForgetArea();
     openLoopPoints_ = 0;
     segments_.clear();
     // "SOLID" (any case) is the solid fill. Without lines a hatch is solid unless it names its pattern: a
@@ -187,7 +188,6 @@ bool VzDbHatch::Load(VzStream& s) {
     if (!associative_) {
         ComputeExtents();
         ComputeCentroid();
-        ComputeArea();
         if (!solid_ && !points_.empty())
             Regenerate();
     }

@@ -82,7 +82,7 @@ bool VzDbHatch::GetProp(int32_t id) {
     case kPropHatchPointCount: x.intValue = static_cast<int32_t>(points_.size()); return true;
     case kPropHatchLoopCount: x.intValue = static_cast<int32_t>(loopSizes_.size()); return true;
     case kPropHatchLineCount: x.intValue = static_cast<int32_t>(lines_.size()); return true;
-    case kPropHatchArea: x.doubleValue = area_; return true;
+    case kPropHatchArea: x.doubleValue = Area(); return true;
     case kPropHatchCustom: x.boolValue = IsCustomPattern(); return true;
     case kPropHatchText: {
         // Success even when the text had to stop at its limit: what fits is given.
@@ -135,7 +135,7 @@ bool VzDbHatch::GetPropText(int32_t id, std::u16string& out) const {
     case kPropHatchAngle: out = FormatAngleText(drawing, angle_); return true;
     case kPropHatchAssoc: out = associative_ ? u"1" : u"0"; return true;
     case kPropHatchAlpha: out = IntToText(fillAlpha); return true;
-    case kPropHatchArea: out = FormatLengthText(drawing, area_); return true;
+    case kPropHatchArea: out = FormatLengthText(drawing, Area()); return true;
     default: return false;
     }
 }

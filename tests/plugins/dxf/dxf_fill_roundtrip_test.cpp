@@ -288,10 +288,10 @@ TEST_F(DxfFillRoundTripTest, ATangledFillIsWrittenAsItsOutlineAndNamed) {
         ASSERT_FALSE(rows.empty());
         const Row audit = Find(rows, "AUDIT", 0, "AUDIT");
         EXPECT_EQ(audit.size() > 1 ? audit[1] : "?", "0");
-        EXPECT_EQ(ExportReport(), count == 1 ? u"Non écrit dans le fichier DXF : 1 remplissage d'un contour qui se recoupe "
-                                         u"trop (seul son contour est écrit)."
-                                       : u"Non écrit dans le fichier DXF : 2 remplissages de contours qui se "
-                                         u"recoupent trop (seuls leurs contours sont écrits).");
+        EXPECT_EQ(ExportReport(), count == 1 ? u"Non écrit dans le fichier DXF : 1 remplissage trop morcelé pour le "
+                                         u"fichier (seul son contour est écrit)."
+                                       : u"Non écrit dans le fichier DXF : 2 remplissages trop morcelés pour le "
+                                         u"fichier (seuls leurs contours sont écrits).");
         for (const Row& r : rows)
             EXPECT_FALSE(r.size() > kType && r[0] == "ENT" && r[kType] == "SOLID") << r[1];
         for (int k = 0; k < count; ++k) {

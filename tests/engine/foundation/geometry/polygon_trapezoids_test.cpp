@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/foundation/geometry/crossing_star.h"
+#include "engine/foundation/geometry/scaled_loops.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/polygon_trapezoids.h"
 
@@ -315,14 +316,6 @@ TEST(PolygonTrapezoidsShapely, EvenOddAreaOfHardLoops) {
 }
 
 // ---- far from the origin ----
-
-Loops ScaledLoops(const Loops& loops, int exponent) {
-    Loops out = loops;
-    for (auto& loop : out)
-        for (CGePoint& p : loop)
-            p = {std::ldexp(p.x, exponent), std::ldexp(p.y, exponent)};
-    return out;
-}
 
 // Coordinates near the largest a double holds, whose differences and products overflow: hard loops moved up
 // by a power of two give the trapezoids of the same loops where they were, moved up by it, to the last digit
