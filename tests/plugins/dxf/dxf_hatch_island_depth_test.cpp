@@ -30,69 +30,110 @@ using Loops = std::vector<Loop>;
 namespace reference {
 
 constexpr size_t kSamples = 16;
+constexpr double kClearer = 64.0;
 enum class Side { kOutside, kInside, kUnknown };
 
-Side SideOfPoint(const Loop& loop, const CGePoint& p, double kOnEdge) {
-    bool inside = false;
-    const CGePoint* a = &loop.back();
-    for (const CGePoint& b : loop) {
-        if (std::min(a->x, b.x) - kOnEdge <= p.x && p.x <= std::max(a->x, b.x) + kOnEdge &&
-            std::min(a->y, b.y) - kOnEdge <= p.y && p.y <= std::max(a->y, b.y) + kOnEdge) {
-            const double dx = b.x - a->x, dy = b.y - a->y;
-            if (std::fabs((p.x - a->x) * dy - (p.y - a->y) * dx) <= kOnEdge * std::hypot(dx, dy))
-                return Side::kUnknown;
-        }
-        if ((a->y > p.y) != (b.y > p.y) && a->x + (p.y - a->y) / (b.y - a->y) * (b.x - a->x) > p.x)
-            inside = !inside;
-        a = &b;
-    }
-    return inside ? Side::kInside : Side::kOutside;
+struct Point {
+    CGePoint at;
+    double tolerance;
+};
+
+std::vector<double> Tolerances(const Loop& loop) {
+    std::vector<double> out;
+    for (size_t i = 0; i < loop.size(); ++i)
+        out.push_back(GeRoundingTolerance(loop, i));
+    return out;
 }
 
-Side SideOf(const Loop& inner, const Loop& outer, double onEdge) {
-    const size_t n = inner.size();
-    const size_t step = std::max<size_t>(1, n / kSamples);
-    bool in = false, out = false;
-    for (size_t i = 0; i < n; i += step) {
-        const CGePoint& a = inner[i];
-        const CGePoint& b = inner[(i + 1) % n];
-        for (const CGePoint& p : {a, CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}}) {
-            const Side where = SideOfPoint(outer, p, onEdge);
-            in = in || where == Side::kInside;
-            out = out || where == Side::kOutside;
+// The side of the point and its distance to the loop's nearest edge; unknown within the edge distance.
+std::pair<Side, double> SideOfPoint(const Loop& loop, const std::vector<double>& tolerances, const Point& p,
+                                    bool far) {
+    bool inside = false;
+    double nearest = HUGE_VAL;
+    for (size_t j = 0; j < loop.size(); ++j) {
+        const size_t i = j == 0 ? loop.size() - 1 : j - 1;
+        const CGePoint& a = loop[i];
+        const CGePoint& b = loop[j];
+        const double onEdge = kDxfHatchOnEdge * (p.tolerance + std::max(tolerances[i], tolerances[j]));
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        if (std::min(a.x, b.x) - onEdge <= p.at.x && p.at.x <= std::max(a.x, b.x) + onEdge &&
+            std::min(a.y, b.y) - onEdge <= p.at.y && p.at.y <= std::max(a.y, b.y) + onEdge &&
+            std::fabs((p.at.x - a.x) * dy - (p.at.y - a.y) * dx) <= onEdge * std::hypot(dx, dy))
+            return {Side::kUnknown, 0.0};
+        if (far) {
+            const double t = std::clamp(((p.at.x - a.x) * dx + (p.at.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(p.at.x - a.x - t * dx, p.at.y - a.y - t * dy));
         }
-        if (in && out)
-            return Side::kUnknown;
+        if ((a.y > p.at.y) != (b.y > p.at.y) && a.x + (p.at.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.at.x)
+            inside = !inside;
     }
-    if (in)
-        return Side::kInside;
-    return out ? Side::kOutside : Side::kUnknown;
+    return {inside ? Side::kInside : Side::kOutside, nearest};
 }
 
 CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x2 + by, b.y2 + by}; }
+
+// Inside when the inner loop's samples clearest of the outer's edges lie inside, far clearer than any outside,
+// and its box lies within the outer's but for as much; outside the other way round.
+Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const CGeLine& outerBox,
+           const std::vector<double>& innerTolerances, const std::vector<double>& outerTolerances) {
+    const size_t n = inner.size();
+    const size_t step = std::max<size_t>(1, n / kSamples);
+    double in = 0.0, out = 0.0;
+    // The distances are needed only where the points lie on both sides or the box across the other's.
+    for (bool far : {false, true})
+        for (size_t i = 0; i < n; i += step) {
+            const CGePoint& a = inner[i];
+            const CGePoint& b = inner[(i + 1) % n];
+            const double both = std::max(innerTolerances[i], innerTolerances[(i + 1) % n]);
+            for (const Point& p : {Point{a, innerTolerances[i]}, Point{{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, both}}) {
+                const auto [where, clearance] = SideOfPoint(outer, outerTolerances, p, far);
+                if (where == Side::kInside)
+                    in = far ? std::max(in, clearance) : 1.0;
+                else if (where == Side::kOutside)
+                    out = far ? std::max(out, clearance) : 1.0;
+            }
+            if (!far && i + step >= n) {
+                if (out == 0.0 && in > 0.0 && BoxInside(innerBox, outerBox))
+                    return Side::kInside;
+                if (in == 0.0)
+                    return out > 0.0 ? Side::kOutside : Side::kUnknown;
+                in = out = 0.0;
+            }
+        }
+    // Inside, a point lies within the loop's size of any point outside.
+    in = std::min(in, (innerBox.x2 - innerBox.x1) + (innerBox.y2 - innerBox.y1));
+    out = std::min(out, (innerBox.x2 - innerBox.x1) + (innerBox.y2 - innerBox.y1));
+    if (in > kClearer * out)
+        return BoxInside(innerBox, Widened(outerBox, in / kClearer)) ? Side::kInside : Side::kUnknown;
+    return out > kClearer * in ? Side::kOutside : Side::kUnknown;
+}
 
 std::vector<bool> KeptLoops(const Loops& loops, int style) {
     std::vector<bool> kept(loops.size(), true);
     if (style != 1 && style != 2)
         return kept;
     const int deepest = style == 1 ? 2 : 1;
-    // Coordinates that differ by the tolerance are one; a point a few tolerances from an edge lies on it.
-    const double tolerance = GeRoundingTolerance(loops);
-    const double onEdge = kDxfHatchOnEdge * tolerance;
     std::vector<CGeLine> boxes(loops.size());
+    std::vector<std::vector<double>> tolerances(loops.size());
+    std::vector<double> widest(loops.size(), 0.0);
     for (size_t i = 0; i < loops.size(); ++i)
-        if (loops[i].size() >= 3)
+        if (loops[i].size() >= 3) {
             PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
+            tolerances[i] = Tolerances(loops[i]);
+            widest[i] = *std::max_element(tolerances[i].begin(), tolerances[i].end());
+        }
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].size() < 3)
             continue;
         int depth = 0;
         bool known = true;
         for (size_t j = 0; j < loops.size() && known; ++j) {
-            if (j == i || loops[j].size() < 3 || !BoxesMeet(Widened(boxes[j], tolerance), boxes[i]))
+            // Boxes apart by more than the edge distance: outside.
+            if (j == i || loops[j].size() < 3 ||
+                !BoxesMeet(boxes[j], Widened(boxes[i], (kDxfHatchOnEdge + 1.0) * (widest[i] + widest[j]))))
                 continue;
-            const Side side = SideOf(loops[i], loops[j], onEdge);
-            if (side == Side::kInside && BoxInside(boxes[i], Widened(boxes[j], tolerance)))
+            const Side side = SideOf(loops[i], loops[j], boxes[i], boxes[j], tolerances[i], tolerances[j]);
+            if (side == Side::kInside)
                 ++depth;
             else if (side != Side::kOutside)
                 known = false;
@@ -525,10 +566,12 @@ TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
         for (const Loop& loop : c.loops)
             for (const CGePoint& p : loop)
                 BoxTakeIn(box, p);
-        // As programs round: to ten decimals, to nine, and to a few tenths of the tolerance.
+        // As programs round: to ten decimals, to nine, and past a billionth of the size (single precision).
         const double size = std::max(box.x2 - box.x1, box.y2 - box.y1);
-        for (double by : {1e-10, 1e-9, 0.2 * GeRoundingTolerance(c.loops)}) {
-            ASSERT_LT(by, 0.3 * 1e-9 * size);
+        // (But for the random trees, whose stars cross their parents' by any share of their size: moved past a
+        // billionth, one that crossed by as much as a rounding may no longer.)
+        const bool crossing = c.what.rfind("random tree", 0) == 0;
+        for (double by : {1e-10, 1e-9, crossing ? 1e-9 : 1e-8 * size}) {
             const Loops rounded = Rounded(c.loops, by, 11);
             for (int style : {1, 2}) {
                 char moved[32];
