@@ -15,9 +15,9 @@
 
 namespace dxf_hatch_islands {
 
-// Points of a loop tried against another: this many of its vertices, spread along it, and the middles of
-// the edges after them. A few suffice where the loops do not cross, and a pair of loops then costs a few
-// passes over the other loop's points, however long the first.
+// Points of a loop tried against another: this many of its vertices, spread along it, and the points a
+// quarter, a half and three quarters along the edges after them. A few suffice where the loops do not cross,
+// and a pair of loops then costs a few passes over the other loop's points, however long the first.
 constexpr size_t kSamples = 16;
 // Ancestors a loop is tried against, both ways, before it takes the rest from one it lies inside: where
 // loops cross, the few points tried of each may miss it on a level or two.
@@ -27,9 +27,13 @@ constexpr int kDirect = 8;
 // across a side they lie on (a shared corner, a side along the other's) are then not taken for a crossing,
 // and a loop taken inside another leaves it by a sliver at the most.
 constexpr double kClearer = 64.0;
+// A loop whose points all lie this share of its size or nearer the other's sides hugs them (a loop drawn
+// along the other, rounded past the gap between them): the clearer side decides, and either answer leaves the
+// fill a sliver from the other.
+constexpr double kHugging = 1e-3;
 // The loops' boxes are nested with their sides within this share of their size made one, so that boxes a
 // rounding moved a little across one another nest as their exact twins' do.
-constexpr double kBoxRounding = 1e-3;
+constexpr double kBoxRounding = 1e-4;
 
 enum class Side { kOutside, kInside, kUnknown };
 
@@ -193,7 +197,10 @@ std::vector<Sample> SamplePoints(const LoopEdges& edges) {
         const CGePoint& a = loop[i];
         const CGePoint& b = loop[next];
         out.push_back({a, edges.tolerances[i]});
-        out.push_back({{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, std::max(edges.tolerances[i], edges.tolerances[next])});
+        // A quarter, a half and three quarters along: a side that lies partly along the other loop's has a
+        // point clear of it.
+        for (const double t : {0.25, 0.5, 0.75})
+            out.push_back({{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, std::max(edges.tolerances[i], edges.tolerances[next])});
     }
     return out;
 }
@@ -206,9 +213,10 @@ CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x
 // How a loop lies against another, from its sample points off the other loop's edges: inside when those
 // clearest of its edges lie inside, kClearer times farther from them than any that lies outside (and its box
 // within the other's, but for a kClearer-th of that distance), outside the other way round, unknown when
-// neither side is that much clearer (the loops cross, or none is off the edges). The distances are taken up
-// to the size of the loop, which a point inside lies within from a point outside: the answers are those of
-// the whole distances, and a point deep inside a long loop does not look along it.
+// neither side is that much clearer (the loops cross, or none is off the edges), but for a loop that hugs the
+// other's sides, which lies on the clearer side. The distances are taken up to the size of the loop, which a
+// point inside lies within from a point outside: the answers are those of the whole distances, and a point
+// deep inside a long loop does not look along it.
 Side RelationOf(const std::vector<Sample>& samples, const CGeLine& box, const LoopEdges& outer,
                 const CGeLine& outerBox) {
     bool anyIn = false, anyOut = false;
@@ -233,7 +241,13 @@ Side RelationOf(const std::vector<Sample>& samples, const CGeLine& box, const Lo
     }
     if (in > kClearer * out)
         return BoxInside(box, Widened(outerBox, in / kClearer)) ? Side::kInside : Side::kUnknown;
-    return out > kClearer * in ? Side::kOutside : Side::kUnknown;
+    if (out > kClearer * in)
+        return Side::kOutside;
+    if (std::max(in, out) > kHugging * reach || in == out)
+        return Side::kUnknown;
+    if (in < out)
+        return Side::kOutside;
+    return BoxInside(box, Widened(outerBox, kHugging * reach)) ? Side::kInside : Side::kUnknown;
 }
 
 // The loops' boxes, when they nest in one another as a forest: any two either do not meet or one lies within

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -85,7 +86,9 @@ Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const
             const CGePoint& a = inner[i];
             const CGePoint& b = inner[(i + 1) % n];
             const double both = std::max(innerTolerances[i], innerTolerances[(i + 1) % n]);
-            for (const Point& p : {Point{a, innerTolerances[i]}, Point{{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, both}}) {
+            for (const Point& p : {Point{a, innerTolerances[i]}, Point{{a.x + 0.25 * (b.x - a.x), a.y + 0.25 * (b.y - a.y)}, both},
+                                   Point{{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, both},
+                                   Point{{a.x + 0.75 * (b.x - a.x), a.y + 0.75 * (b.y - a.y)}, both}}) {
                 const auto [where, clearance] = SideOfPoint(outer, outerTolerances, p, far);
                 if (where == Side::kInside)
                     in = far ? std::max(in, clearance) : 1.0;
@@ -101,11 +104,19 @@ Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const
             }
         }
     // Inside, a point lies within the loop's size of any point outside.
-    in = std::min(in, (innerBox.x2 - innerBox.x1) + (innerBox.y2 - innerBox.y1));
-    out = std::min(out, (innerBox.x2 - innerBox.x1) + (innerBox.y2 - innerBox.y1));
+    const double size = (innerBox.x2 - innerBox.x1) + (innerBox.y2 - innerBox.y1);
+    in = std::min(in, size);
+    out = std::min(out, size);
     if (in > kClearer * out)
         return BoxInside(innerBox, Widened(outerBox, in / kClearer)) ? Side::kInside : Side::kUnknown;
-    return out > kClearer * in ? Side::kOutside : Side::kUnknown;
+    if (out > kClearer * in)
+        return Side::kOutside;
+    // A loop hugging the other's sides lies on the clearer side.
+    if (std::max(in, out) > 1e-3 * size || in == out)
+        return Side::kUnknown;
+    if (in < out)
+        return Side::kOutside;
+    return BoxInside(innerBox, Widened(outerBox, 1e-3 * size)) ? Side::kInside : Side::kUnknown;
 }
 
 std::vector<bool> KeptLoops(const Loops& loops, int style) {
@@ -552,10 +563,11 @@ TEST(DxfHatchIslandDepth, ADeepChainKeepsItsOutermostLoops) {
 
 namespace dxf_hatch_island_depth_test {
 
-// The same loops, their coordinates rounded: the loops kept are those of the same loops drawn exactly, where
-// they share corners and sides (squares nested at a shared corner, fans and stars about a shared point, tiles
-// side by side with islands on their corners, nests touching at sides and corners) as anywhere else, but for
-// a flat loop, which rounding makes a sliver of some area.
+// The same loops, their coordinates rounded to ten decimals, to nine and past a billionth of their size: the
+// loops kept are those of the same loops drawn exactly, where they share corners and sides (squares nested at
+// a shared corner, fans and stars about a shared point, tiles side by side with islands on their corners,
+// nests touching at sides and corners) as anywhere else, but for a flat loop, which rounding makes a sliver of
+// some area.
 TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
     size_t left = 0, total = 0;
     for (const NestCase& c : HardCases()) {
@@ -571,18 +583,31 @@ TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
         // (But for the random trees, whose stars cross their parents' by any share of their size: moved past a
         // billionth, one that crossed by as much as a rounding may no longer.)
         const bool crossing = c.what.rfind("random tree", 0) == 0;
+        // A loop drawn twice (a nest whose island fills it) is one loop around the other once moved past a
+        // billionth, which the exact twin cannot tell: such loops are not compared there.
+        std::vector<bool> repeated(c.loops.size(), false);
+        std::map<std::vector<std::pair<double, double>>, size_t> seen;
+        for (size_t i = 0; i < c.loops.size(); ++i) {
+            std::vector<std::pair<double, double>> points;
+            for (const CGePoint& p : c.loops[i])
+                points.emplace_back(p.x, p.y);
+            std::sort(points.begin(), points.end());
+            const auto [at, first] = seen.emplace(points, i);
+            repeated[i] = repeated[at->second] = !first || repeated[i];
+        }
+        const std::vector<bool> expectedOf[] = {{}, reference::KeptLoops(c.loops, 1), reference::KeptLoops(c.loops, 2)};
         for (double by : {1e-10, 1e-9, crossing ? 1e-9 : 1e-8 * size}) {
             const Loops rounded = Rounded(c.loops, by, 11);
             for (int style : {1, 2}) {
                 char moved[32];
                 std::snprintf(moved, sizeof moved, "%.1e", by);
                 SCOPED_TRACE(c.what + ", moved by " + moved + ", style " + std::to_string(style));
-                const std::vector<bool> expected = reference::KeptLoops(c.loops, style);
+                const std::vector<bool>& expected = expectedOf[style];
                 const std::vector<bool> kept = DxfHatchKeptLoops(rounded, style);
                 ASSERT_EQ(kept.size(), expected.size());
                 size_t wrong = 0;
                 for (size_t i = 0; i < kept.size(); ++i)
-                    wrong += kept[i] != expected[i] ? 1 : 0;
+                    wrong += kept[i] != expected[i] && !(repeated[i] && by > 1e-9) ? 1 : 0;
                 EXPECT_EQ(wrong, 0u) << "of " << kept.size() << " loops";
                 left += static_cast<size_t>(std::count(expected.begin(), expected.end(), false));
                 total += kept.size();
