@@ -212,7 +212,8 @@ CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x
 
 // How a loop lies against another, from its sample points off the other loop's edges: inside when those
 // clearest of its edges lie inside, kClearer times farther from them than any that lies outside (and its box
-// within the other's, but for a kClearer-th of that distance), outside the other way round, unknown when
+// within the other's, but for a kClearer-th of that distance, and kHugging of its size at the most), outside
+// the other way round, unknown when
 // neither side is that much clearer (the loops cross, or none is off the edges), but for a loop that hugs the
 // other's sides, which lies on the clearer side. The distances are taken up to the size of the loop, which a
 // point inside lies within from a point outside: the answers are those of the whole distances, and a point
@@ -240,7 +241,7 @@ Side RelationOf(const std::vector<Sample>& samples, const CGeLine& box, const Lo
             out = std::max(out, where.clearance);
     }
     if (in > kClearer * out)
-        return BoxInside(box, Widened(outerBox, in / kClearer)) ? Side::kInside : Side::kUnknown;
+        return BoxInside(box, Widened(outerBox, std::min(in / kClearer, kHugging * reach))) ? Side::kInside : Side::kUnknown;
     if (out > kClearer * in)
         return Side::kOutside;
     if (std::max(in, out) > kHugging * reach || in == out)
@@ -504,7 +505,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     for (const size_t i : valid) {
         const CGeLine& b = boxes[i];
         const double margin = margins[i] =
-            2.0 * HalfSize(b) / kClearer + (kDxfHatchOnEdge + 1.0) * (edges[i].widest + 1e-12 * HalfSize(b));
+            4.0 * kHugging * HalfSize(b) + (kDxfHatchOnEdge + 1.0) * (edges[i].widest + 1e-12 * HalfSize(b));
         // The loop's own box is among those that hold it.
         int holding = 0;
         tree.Below({b.x1 + margin, margin - b.x2, b.y1 + margin, margin - b.y2},

@@ -108,7 +108,7 @@ Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const
     in = std::min(in, size);
     out = std::min(out, size);
     if (in > kClearer * out)
-        return BoxInside(innerBox, Widened(outerBox, in / kClearer)) ? Side::kInside : Side::kUnknown;
+        return BoxInside(innerBox, Widened(outerBox, std::min(in / kClearer, 1e-3 * size))) ? Side::kInside : Side::kUnknown;
     if (out > kClearer * in)
         return Side::kOutside;
     // A loop hugging the other's sides lies on the clearer side.
@@ -119,11 +119,10 @@ Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const
     return BoxInside(innerBox, Widened(outerBox, 1e-3 * size)) ? Side::kInside : Side::kUnknown;
 }
 
-std::vector<bool> KeptLoops(const Loops& loops, int style) {
-    std::vector<bool> kept(loops.size(), true);
-    if (style != 1 && style != 2)
-        return kept;
-    const int deepest = style == 1 ? 2 : 1;
+// The loops kept in each island style (normal, outer, ignore).
+std::array<std::vector<bool>, 3> KeptLoops(const Loops& loops) {
+    std::array<std::vector<bool>, 3> kept;
+    kept.fill(std::vector<bool>(loops.size(), true));
     std::vector<CGeLine> boxes(loops.size());
     std::vector<std::vector<double>> tolerances(loops.size());
     std::vector<double> widest(loops.size(), 0.0);
@@ -149,7 +148,8 @@ std::vector<bool> KeptLoops(const Loops& loops, int style) {
             else if (side != Side::kOutside)
                 known = false;
         }
-        kept[i] = !known || depth < deepest;
+        kept[1][i] = !known || depth < 2;
+        kept[2][i] = !known || depth < 1;
     }
     return kept;
 }
@@ -529,9 +529,10 @@ std::vector<NestCase> HardCases() {
 TEST(DxfHatchIslandDepth, KeptLoopsAsEveryPairTriedGivesThem) {
     size_t left = 0, total = 0;
     for (const NestCase& c : HardCases()) {
+        const std::array<std::vector<bool>, 3> expectedOf = reference::KeptLoops(c.loops);
         for (int style : {0, 1, 2}) {
             SCOPED_TRACE(c.what + ", style " + std::to_string(style));
-            const std::vector<bool> expected = reference::KeptLoops(c.loops, style);
+            const std::vector<bool>& expected = expectedOf[style];
             const std::vector<bool> kept = DxfHatchKeptLoops(c.loops, style);
             ASSERT_EQ(kept.size(), expected.size());
             for (size_t i = 0; i < kept.size(); ++i)
@@ -595,7 +596,7 @@ TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
             const auto [at, first] = seen.emplace(points, i);
             repeated[i] = repeated[at->second] = !first || repeated[i];
         }
-        const std::vector<bool> expectedOf[] = {{}, reference::KeptLoops(c.loops, 1), reference::KeptLoops(c.loops, 2)};
+        const std::array<std::vector<bool>, 3> expectedOf = reference::KeptLoops(c.loops);
         for (double by : {1e-10, 1e-9, crossing ? 1e-9 : 1e-8 * size}) {
             const Loops rounded = Rounded(c.loops, by, 11);
             for (int style : {1, 2}) {
