@@ -19,19 +19,24 @@ using dxf_hatch_loop_files::Loop;
 
 class DxfFillFarPointTest : public DxfTest {};
 
-// A solid hatch of the normal style: a 100 x 100 square with a 20 x 20 hole, and a triangle of base 100 and
-// the height of the case beside them (of its loops, in the order of the case). Opened, the engine's area is
-// the file's; saved, the file fills that area, and the export names nothing as left out.
+// A solid hatch of the island style of the case: a 100 x 100 square with a 20 x 20 hole, and a triangle of base
+// 100 and the height of the case beside them (of its loops, in the order of the case). Opened, the engine's
+// area is the file's; saved, the file fills that area, and the export names nothing as left out.
 TEST_F(DxfFillFarPointTest, AFarPointTakesNothingFromTheOtherLoops) {
     const struct {
         const char* what;
         double apex;
         bool triangleFirst;
+        int style = 0;
     } cases[] = {
         {"a triangle reaching 1e12", 1e12, false},
         {"a triangle reaching 1e11, first", 1e11, true},
         {"a triangle reaching 1e10", 1e10, false},
         {"a triangle reaching 1e15", 1e15, false},
+        // The hole is an island of the outline in either style: the outer style leaves it empty, the ignore
+        // style fills it.
+        {"a triangle reaching 1e12, outer style", 1e12, false, 1},
+        {"a triangle reaching 1e12, first, ignore style", 1e12, true, 2},
     };
     std::vector<fs::path> files;
     std::vector<double> engineAreas;
@@ -42,7 +47,7 @@ TEST_F(DxfFillFarPointTest, AFarPointTakesNothingFromTheOtherLoops) {
         const Loop triangle = {{5000, 0}, {5100, 0}, {5000, c.apex}};
         loops.insert(c.triangleFirst ? loops.begin() : loops.end(), triangle);
         const fs::path original = TempDir() / ("far_" + std::to_string(k) + ".dxf");
-        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(loops, 0, true));
+        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(loops, c.style, true));
         ASSERT_TRUE(Open(original));
         double area = 0.0;
         for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
@@ -58,10 +63,11 @@ TEST_F(DxfFillFarPointTest, AFarPointTakesNothingFromTheOtherLoops) {
     ASSERT_EQ(m.fileAreas.size(), files.size());
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(cases[k].what);
-        const double exact = 100.0 * 100.0 - 20.0 * 20.0 + 0.5 * 100.0 * cases[k].apex;
+        const double exact = 100.0 * 100.0 - (cases[k].style == 2 ? 0.0 : 20.0 * 20.0) + 0.5 * 100.0 * cases[k].apex;
         // Within a part in 1e13 of the triangle: far less than the square or its hole.
         const double within = 1e-13 * exact + 1e-3;
-        EXPECT_NEAR(m.fileAreas[2 * k + 1], exact, within);  // the file's own hatch
+        if (cases[k].style != 2)  // the file's own hatch, filled by the even-odd rule
+            EXPECT_NEAR(m.fileAreas[2 * k + 1], exact, within);
         EXPECT_NEAR(engineAreas[k], exact, within);
         EXPECT_NEAR(m.fileAreas[2 * k], exact, within);
     }

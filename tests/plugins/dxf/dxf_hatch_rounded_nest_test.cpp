@@ -1,7 +1,8 @@
 // Nests rounded past a billionth: squares nested at a shared corner whose every corner a program moved by up
-// to a few hundred-millionths of the largest side (or wrote with 6 decimals), in the three island styles. Which
-// square lies in which is that of the exact twin, so the engine's area differs from shapely's fill of the
-// exact file (dxf_hatch_style_area.py) by slivers along the rounded sides only.
+// to a hundred-millionth of the largest side (or wrote with 6 decimals), and fans of wedges at random angles
+// in an outline whose tips differ by up to a billionth of their size, in the three island styles. Which loop
+// lies in which is that of the exact twin, so the engine's area differs from shapely's fill of the exact file
+// (dxf_hatch_style_area.py) by slivers along the rounded sides only.
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,31 @@ TEST_F(DxfHatchRoundedNestTest, RoundedNestsFillAsTheirExactTwins) {
                 x += move(random), y += move(random);
         cases.push_back(c);
     }
+    for (unsigned seed : {5u, 23u}) {
+        // A fan of 40 wedges at random angles and of random radii about one tip in a square outline, every
+        // coordinate moved by up to 1e-12..1e-9 of the fan's size.
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<double> angles;
+        for (int k = 0; k < 40; ++k)
+            angles.push_back(2.0 * 3.14159265358979323846 * unit(random));
+        std::sort(angles.begin(), angles.end());
+        Case c{"a fan of 40 wedges at random angles, seed " + std::to_string(seed),
+               {{{-1001, -1001}, {1001, -1001}, {1001, 1001}, {-1001, 1001}}}, {}, 0.0};
+        for (size_t k = 0; k < angles.size(); ++k) {
+            const double a = angles[k];
+            const double b = a + 0.5 * ((k + 1 < angles.size() ? angles[k + 1] : angles[0] + 2.0 * 3.14159265358979323846) - a);
+            const double r = 500.0 + 500.0 * unit(random), q = 500.0 + 500.0 * unit(random);
+            c.exact.push_back({{0.0, 0.0}, {r * std::cos(a), r * std::sin(a)}, {q * std::cos(b), q * std::sin(b)}});
+        }
+        c.rounding = 2000.0 * std::pow(10.0, -12.0 + 3.0 * unit(random));
+        c.rounded = c.exact;
+        std::uniform_real_distribution<double> move(-c.rounding, c.rounding);
+        for (Loop& loop : c.rounded)
+            for (auto& [x, y] : loop)
+                x += move(random), y += move(random);
+        cases.push_back(c);
+    }
     std::string exactFiles;
     std::vector<double> engineAreas, bounds;
     for (size_t k = 0; k < cases.size(); ++k)
@@ -86,7 +112,9 @@ TEST_F(DxfHatchRoundedNestTest, RoundedNestsFillAsTheirExactTwins) {
             // Slivers along the sides: each side moved by the rounding at the most.
             double perimeter = 0.0;
             for (const Loop& loop : c.exact)
-                perimeter += 4.0 * std::hypot(loop[1][0] - loop[0][0], loop[1][1] - loop[0][1]);
+                for (size_t i = 0; i < loop.size(); ++i)
+                    perimeter += std::hypot(loop[(i + 1) % loop.size()][0] - loop[i][0],
+                                            loop[(i + 1) % loop.size()][1] - loop[i][1]);
             bounds.push_back(4.0 * c.rounding * perimeter);
         }
     const std::vector<Row> expected = RunScriptRows("dxf_hatch_style_area.py", exactFiles);
