@@ -28,15 +28,18 @@ void SnapAxis(std::vector<std::vector<CGePoint>>& loops, const std::vector<std::
                 p.*axis = values[next++];
 }
 
-// Twice the area the loop encloses, signed by the way it runs.
-double TwiceArea(const std::vector<CGePoint>& loop) {
+// Whether the loop encloses no area: its points along one line across x or y, or its area, summed, nothing.
+bool Flat(const std::vector<CGePoint>& loop) {
+    bool oneX = true, oneY = true;
     double twice = 0.0;
     const CGePoint* a = &loop.back();
     for (const CGePoint& b : loop) {
+        oneX = oneX && b.x == loop[0].x;
+        oneY = oneY && b.y == loop[0].y;
         twice += (a->x - b.x) * (a->y + b.y);
         a = &b;
     }
-    return twice;
+    return oneX || oneY || twice == 0.0;
 }
 
 // The length of the side from a to b, halved so that no length across the whole range of numbers overflows.
@@ -93,6 +96,6 @@ void GeSnapRounding(std::vector<std::vector<CGePoint>>& loops) {
     SnapAxis(loops, tolerances, &CGePoint::y);
     // A thin loop whose points all come to one line (or one point) would no longer be filled: it keeps its own.
     for (size_t k = 0; k < loops.size(); ++k)
-        if (loops[k].size() >= 3 && TwiceArea(loops[k]) == 0.0 && TwiceArea(given[k]) != 0.0)
+        if (loops[k].size() >= 3 && Flat(loops[k]) && !Flat(given[k]))
             loops[k] = given[k];
 }
