@@ -46,26 +46,42 @@ std::vector<double> Tolerances(const Loop& loop) {
     return out;
 }
 
-// The side of the point and its distance to the loop's nearest edge; unknown within the edge distance.
-std::pair<Side, double> SideOfPoint(const Loop& loop, const std::vector<double>& tolerances, const Point& p,
-                                    bool far) {
-    bool inside = false;
-    double nearest = HUGE_VAL;
+// An edge of a loop, with its box and the distance within which a point lies on it (the point's own aside).
+struct Edge {
+    CGePoint a, b;
+    double dx, dy, length, x1, x2, y1, y2, onEdge;
+};
+
+std::vector<Edge> Edges(const Loop& loop, const std::vector<double>& tolerances) {
+    std::vector<Edge> out;
     for (size_t j = 0; j < loop.size(); ++j) {
         const size_t i = j == 0 ? loop.size() - 1 : j - 1;
         const CGePoint& a = loop[i];
         const CGePoint& b = loop[j];
-        const double onEdge = kDxfHatchOnEdge * (p.tolerance + std::max(tolerances[i], tolerances[j]));
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        if (std::min(a.x, b.x) - onEdge <= p.at.x && p.at.x <= std::max(a.x, b.x) + onEdge &&
-            std::min(a.y, b.y) - onEdge <= p.at.y && p.at.y <= std::max(a.y, b.y) + onEdge &&
-            std::fabs((p.at.x - a.x) * dy - (p.at.y - a.y) * dx) <= onEdge * std::hypot(dx, dy))
+        out.push_back({a, b, b.x - a.x, b.y - a.y, std::hypot(b.x - a.x, b.y - a.y), std::min(a.x, b.x),
+                       std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y),
+                       kDxfHatchOnEdge * std::max(tolerances[i], tolerances[j])});
+    }
+    return out;
+}
+
+// The side of the point and, when `far`, its distance to the loop's nearest edge; unknown within the edge
+// distance.
+std::pair<Side, double> SideOfPoint(const std::vector<Edge>& edges, const Point& p, bool far) {
+    bool inside = false;
+    double nearest = HUGE_VAL;
+    const double x = p.at.x, y = p.at.y, own = kDxfHatchOnEdge * p.tolerance;
+    for (const Edge& e : edges) {
+        const double onEdge = own + e.onEdge;
+        if (e.x1 - onEdge <= x && x <= e.x2 + onEdge && e.y1 - onEdge <= y && y <= e.y2 + onEdge &&
+            std::fabs((x - e.a.x) * e.dy - (y - e.a.y) * e.dx) <= onEdge * e.length)
             return {Side::kUnknown, 0.0};
         if (far) {
-            const double t = std::clamp(((p.at.x - a.x) * dx + (p.at.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-            nearest = std::min(nearest, std::hypot(p.at.x - a.x - t * dx, p.at.y - a.y - t * dy));
+            const double t = std::clamp(((x - e.a.x) * e.dx + (y - e.a.y) * e.dy) / (e.length * e.length), 0.0, 1.0);
+            const double d = std::hypot(x - e.a.x - t * e.dx, y - e.a.y - t * e.dy);
+            nearest = d < nearest ? d : nearest;
         }
-        if ((a.y > p.at.y) != (b.y > p.at.y) && a.x + (p.at.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.at.x)
+        if ((e.a.y > y) != (e.b.y > y) && e.a.x + (y - e.a.y) / e.dy * e.dx > x)
             inside = !inside;
     }
     return {inside ? Side::kInside : Side::kOutside, nearest};
@@ -75,8 +91,8 @@ CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x
 
 // Inside when the inner loop's samples clearest of the outer's edges lie inside, far clearer than any outside,
 // and its box lies within the outer's but for as much; outside the other way round.
-Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const CGeLine& outerBox,
-           const std::vector<double>& innerTolerances, const std::vector<double>& outerTolerances) {
+Side SideOf(const Loop& inner, const std::vector<Edge>& outer, const CGeLine& innerBox, const CGeLine& outerBox,
+           const std::vector<double>& innerTolerances) {
     const size_t n = inner.size();
     const size_t step = std::max<size_t>(1, n / kSamples);
     double in = 0.0, out = 0.0;
@@ -89,7 +105,7 @@ Side SideOf(const Loop& inner, const Loop& outer, const CGeLine& innerBox, const
             for (const Point& p : {Point{a, innerTolerances[i]}, Point{{a.x + 0.25 * (b.x - a.x), a.y + 0.25 * (b.y - a.y)}, both},
                                    Point{{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, both},
                                    Point{{a.x + 0.75 * (b.x - a.x), a.y + 0.75 * (b.y - a.y)}, both}}) {
-                const auto [where, clearance] = SideOfPoint(outer, outerTolerances, p, far);
+                const auto [where, clearance] = SideOfPoint(outer, p, far);
                 if (where == Side::kInside)
                     in = far ? std::max(in, clearance) : 1.0;
                 else if (where == Side::kOutside)
@@ -125,11 +141,13 @@ std::array<std::vector<bool>, 3> KeptLoops(const Loops& loops) {
     kept.fill(std::vector<bool>(loops.size(), true));
     std::vector<CGeLine> boxes(loops.size());
     std::vector<std::vector<double>> tolerances(loops.size());
+    std::vector<std::vector<Edge>> edges(loops.size());
     std::vector<double> widest(loops.size(), 0.0);
     for (size_t i = 0; i < loops.size(); ++i)
         if (loops[i].size() >= 3) {
             PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
             tolerances[i] = Tolerances(loops[i]);
+            edges[i] = Edges(loops[i], tolerances[i]);
             widest[i] = *std::max_element(tolerances[i].begin(), tolerances[i].end());
         }
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -142,7 +160,7 @@ std::array<std::vector<bool>, 3> KeptLoops(const Loops& loops) {
             if (j == i || loops[j].size() < 3 ||
                 !BoxesMeet(boxes[j], Widened(boxes[i], (kDxfHatchOnEdge + 1.0) * (widest[i] + widest[j]))))
                 continue;
-            const Side side = SideOf(loops[i], loops[j], boxes[i], boxes[j], tolerances[i], tolerances[j]);
+            const Side side = SideOf(loops[i], edges[j], boxes[i], boxes[j], tolerances[i]);
             if (side == Side::kInside)
                 ++depth;
             else if (side != Side::kOutside)
