@@ -637,8 +637,8 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
 }
 
 // The boxes with their sides that lie within kBoxRounding of their size of one another made one (GeSnapValues),
-// along x and along y: boxes nested in one another stay so, and boxes a rounding moved a little across one
-// another come to nest again.
+// along x and along y: boxes a rounding moved a little across one another come to nest again (boxes that no
+// longer nest are tried as boxes that meet, DepthsOfMeetingBoxes).
 std::vector<CGeLine> RoundedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& loops) {
     std::vector<CGeLine> out = boxes;
     for (double CGeLine::*low : {&CGeLine::x1, &CGeLine::y1}) {

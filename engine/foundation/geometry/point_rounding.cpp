@@ -77,11 +77,13 @@ void GeSnapValues(std::vector<double>& values, const std::vector<double>& tolera
     for (size_t k = 0; k < order.size(); ++k) {
         double& v = values[order[k]];
         const double tolerance = tolerances[order[k]];
-        if (k == 0 || !(v - first <= std::min(tolerance, firstTolerance))) {
+        if (k > 0 && v - first <= std::min(tolerance, firstTolerance)) {
+            v = first;
+        } else if (k == 0 || !(v - first <= firstTolerance)) {
             first = v;
             firstTolerance = tolerance;
         }
-        v = first;
+        // A value of a finer tolerance within the run's reach stays as it is, and the run goes on past it.
     }
 }
 

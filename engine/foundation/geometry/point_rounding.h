@@ -18,9 +18,9 @@
 double GeRoundingTolerance(std::span<const CGePoint> loop, size_t i);
 
 // Each value replaced by the least of its run: the values sorted, a run takes every one that lies within both
-// its own tolerance and that of the run's first. Values that differ by rounding become one; the order of
-// the values stays (a value below another stays at or below it); none moves by more than its tolerance.
-// Values of no number stay as they are.
+// its own tolerance and that of the run's first, and goes on past a value within the first's tolerance alone
+// (of a finer detail, which stays as it is). Values that differ by rounding become one, whatever finer values
+// lie among them; none moves by more than its tolerance. Values of no number stay as they are.
 void GeSnapValues(std::vector<double>& values, const std::vector<double>& tolerances);
 
 // Each coordinate of the points of the loops of 3 points or more, along x and along y, replaced by the least

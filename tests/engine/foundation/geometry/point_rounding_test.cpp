@@ -100,4 +100,27 @@ TEST(PointRounding, RoundedCornersBecomeOneAndNoSideOrAreaIsLost) {
     }
 }
 
+// The tips of a fan of thin wedges written a little apart become one point, though the coordinates of some far
+// corners (of a finer tolerance, the wedges' short sides) lie among theirs: the wedge along the y axis has a
+// corner at x = 1000 cos(pi / 2), 6e-14.
+TEST(PointRounding, FanTipsBecomeOneAmongFinerCoordinates) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> move(-1e-7, 1e-7);
+    Loops loops;
+    constexpr int kWedges = 600;
+    const double turn = 2.0 * 3.14159265358979323846 / kWedges;
+    for (int k = 0; k < kWedges; ++k) {
+        const double a = turn * k, b = a + 0.5 * turn;
+        loops.push_back({{move(random), move(random)},
+                         {1000.0 * std::cos(a), 1000.0 * std::sin(a)},
+                         {1000.0 * std::cos(b), 1000.0 * std::sin(b)}});
+    }
+    GeSnapRounding(loops);
+    for (const std::vector<CGePoint>& loop : loops) {
+        EXPECT_EQ(loop[0].x, loops[0][0].x);
+        EXPECT_EQ(loop[0].y, loops[0][0].y);
+    }
+    EXPECT_EQ(loops[kWedges / 4][1].x, 1000.0 * std::cos(turn * (kWedges / 4)));  // the finer corner stays
+}
+
 }  // namespace
