@@ -55,6 +55,19 @@ BENCHMARK(BM_DxfImportRoundedHatchIslands)
     ->ArgNames({"loops", "layout", "style"})
     ->Unit(benchmark::kMillisecond);
 
+// Squares nested at a shared corner with every coordinate moved by up to 1e-5, past a billionth of their size
+// (the points stay apart; each square keeps its place in the nest), in the outer (1) or ignore (2) style.
+void BM_DxfImportHatchIslandsRoundedPastABillionth(benchmark::State& state) {
+    TimeImportOf(state,
+                 dxf_shape_files::IslandHatchText(state.range(0), static_cast<int>(state.range(1)),
+                                                  dxf_shape_files::IslandLayout::CornerSquares, 1e-5),
+                 "vz_dxf_rounded_past_islands_bench_", state.range(0));
+}
+BENCHMARK(BM_DxfImportHatchIslandsRoundedPastABillionth)
+    ->ArgsProduct({{1000, 4000, 16000}, {1, 2}})
+    ->ArgNames({"loops", "style"})
+    ->Unit(benchmark::kMillisecond);
+
 // A solid hatch of more loops or points than one engine hatch holds, which comes in as several: n unit squares
 // side by side (second argument 0), n islands in an outline given last, of the outer style (1), n cells of
 // three nested squares (2), one round loop of 10n points (3), or in an outline n wedges about their tips (5),

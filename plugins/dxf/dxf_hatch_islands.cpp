@@ -15,15 +15,33 @@
 
 namespace dxf_hatch_islands {
 
-// Points of a loop tried against another: this many of its vertices, spread along it, and the middles of
-// the edges after them. A few suffice where the loops do not cross, and a pair of loops then costs a few
-// passes over the other loop's points, however long the first.
+// Points of a loop tried against another: this many of its vertices, spread along it, and the points a
+// quarter, a half and three quarters along the edges after them. A few suffice where the loops do not cross,
+// and a pair of loops then costs a few passes over the other loop's points, however long the first.
 constexpr size_t kSamples = 16;
 // Ancestors a loop is tried against, both ways, before it takes the rest from one it lies inside: where
 // loops cross, the few points tried of each may miss it on a level or two.
 constexpr int kDirect = 8;
+// A loop lies on one side of another when the points of it clearest of the other's sides on that side lie
+// this many times farther from them than any of its points on the other side: points a rounding moved
+// across a side they lie on (a shared corner, a side along the other's) are then not taken for a crossing,
+// and a loop taken inside another leaves it by a sliver at the most.
+constexpr double kClearer = 64.0;
+// A loop whose points all lie this share of its size or nearer the other's sides hugs them (a loop drawn
+// along the other, rounded past the gap between them): the clearer side decides, and either answer leaves the
+// fill a sliver from the other.
+constexpr double kHugging = 1e-3;
+// The loops' boxes are nested with their sides within this share of their size made one, so that boxes a
+// rounding moved a little across one another nest as their exact twins' do.
+constexpr double kBoxRounding = 1e-4;
 
 enum class Side { kOutside, kInside, kUnknown };
+
+// A point of a loop tried against another, with the distance within which it differs only by rounding.
+struct Sample {
+    CGePoint at;
+    double tolerance = 0.0;
+};
 
 // A loop's edges by bands of height: a point meets only the edges of its band, so that trying it against a
 // loop of many points costs a few of them. The edge ending at point j (from the one before, the first from
@@ -31,7 +49,8 @@ enum class Side { kOutside, kInside, kUnknown };
 // of no height or whose edges would fill too many bands are tried edge by edge.
 struct LoopEdges {
     const std::vector<CGePoint>* loop = nullptr;
-    double onEdge = 0.0;                       // a point this close to an edge lies on it
+    std::vector<double> tolerances;            // of each point of the loop
+    double widest = 0.0;                       // the largest of them
     double low = 0.0, high = 0.0, step = 0.0;  // bands of `step` from `low`; none when `step` is 0
     std::vector<uint32_t> first;               // the band's edges from first[band] to first[band + 1]
     std::vector<uint32_t> edges;
@@ -44,11 +63,21 @@ struct LoopEdges {
 
 constexpr size_t kBandedLoop = 48;
 
-LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box, double onEdge) {
+// The distance within which a point lies on the edge ending at point j, the point's own tolerance aside.
+double EdgeTolerance(const LoopEdges& edges, size_t j) {
+    const size_t n = edges.tolerances.size();
+    return kDxfHatchOnEdge * std::max(edges.tolerances[j], edges.tolerances[j == 0 ? n - 1 : j - 1]);
+}
+
+LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
     LoopEdges out;
     out.loop = &loop;
-    out.onEdge = onEdge;
     const size_t n = loop.size();
+    out.tolerances.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        out.tolerances[i] = GeRoundingTolerance(loop, i);
+        out.widest = std::max(out.widest, out.tolerances[i]);
+    }
     const double height = box.y2 - box.y1;
     if (n < kBandedLoop || !(height > 0.0) || !std::isfinite(height) || n > UINT32_MAX / 2)
         return out;
@@ -59,6 +88,7 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box, dou
     auto reach = [&](size_t j) {
         const CGePoint& a = loop[j == 0 ? n - 1 : j - 1];
         const CGePoint& b = loop[j];
+        const double onEdge = EdgeTolerance(out, j);
         return std::pair{out.Band(std::min(a.y, b.y) - onEdge), out.Band(std::max(a.y, b.y) + onEdge)};
     };
     // How many edges reach each band, from where they start and end; then where each band's edges begin.
@@ -90,76 +120,135 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box, dou
     return out;
 }
 
-// Where the point lies against the loop (closed from its last point to its first), by the even-odd rule;
-// unknown on an edge.
-Side SideOfPoint(const LoopEdges& edges, const CGePoint& p) {
+// Where the point lies against the loop (closed from its last point to its first), by the even-odd rule, and
+// with `reach` above 0 how far from the loop's edges it lies, up to `reach`; unknown, at no distance, on an
+// edge.
+struct Where {
+    Side side = Side::kUnknown;
+    double clearance = 0.0;
+};
+
+Where SideOfPoint(const LoopEdges& edges, const Sample& s, double reach = 0.0) {
     const std::vector<CGePoint>& loop = *edges.loop;
-    const double onEdge = edges.onEdge;
+    const CGePoint& p = s.at;
     bool inside = false;
-    auto edge = [&](const CGePoint& a, const CGePoint& b) {
+    double clearance = reach;
+    auto distance = [&](const CGePoint& a, const CGePoint& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double along = dx * dx + dy * dy > 0.0
+                                 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0)
+                                 : 0.0;
+        clearance = std::min(clearance, std::hypot(p.x - (a.x + along * dx), p.y - (a.y + along * dy)));
+    };
+    auto edge = [&](const CGePoint& a, const CGePoint& b, size_t j) {
+        const double onEdge = kDxfHatchOnEdge * s.tolerance + EdgeTolerance(edges, j);
         if (std::min(a.x, b.x) - onEdge <= p.x && p.x <= std::max(a.x, b.x) + onEdge &&
             std::min(a.y, b.y) - onEdge <= p.y && p.y <= std::max(a.y, b.y) + onEdge) {
             const double dx = b.x - a.x, dy = b.y - a.y;
             if (std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) <= onEdge * std::hypot(dx, dy))
                 return false;
         }
+        if (reach > 0.0)
+            distance(a, b);
         if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.x)
             inside = !inside;
         return true;
     };
+    auto before = [&](size_t j) -> const CGePoint& { return loop[j == 0 ? loop.size() - 1 : j - 1]; };
     if (edges.step > 0.0) {
         // Beyond the loop's height (or at no number) it meets no edge.
-        if (!(p.y >= edges.low - onEdge && p.y <= edges.high + onEdge))
-            return Side::kOutside;
+        const double beyond = kDxfHatchOnEdge * (s.tolerance + edges.widest);
+        if (!(p.y >= edges.low - beyond && p.y <= edges.high + beyond))
+            return {Side::kOutside, std::isnan(p.y) ? 0.0 : std::min(reach, std::max(edges.low - p.y, p.y - edges.high))};
         const size_t band = edges.Band(p.y);
         for (uint32_t k = edges.first[band]; k < edges.first[band + 1]; ++k) {
             const size_t j = edges.edges[k];
-            if (!edge(loop[j == 0 ? loop.size() - 1 : j - 1], loop[j]))
-                return Side::kUnknown;
+            if (!edge(before(j), loop[j], j))
+                return {};
+        }
+        // The nearest edge may lie in a band above or below, no farther than the nearest found.
+        const size_t bands = edges.first.size() - 1;
+        for (size_t k = 1; reach > 0.0 && (k <= band || band + k < bands); ++k) {
+            const double below = p.y - (edges.low + static_cast<double>(band + 1 - k) * edges.step);
+            const double above = edges.low + static_cast<double>(band + k) * edges.step - p.y;
+            if (std::min(below, above) > clearance)
+                break;
+            for (const size_t b : {band - k, band + k})
+                if (b < bands)
+                    for (uint32_t e = edges.first[b]; e < edges.first[b + 1]; ++e)
+                        distance(before(edges.edges[e]), loop[edges.edges[e]]);
         }
     } else {
-        const CGePoint* a = &loop.back();
-        for (const CGePoint& b : loop) {
-            if (!edge(*a, b))
-                return Side::kUnknown;
-            a = &b;
-        }
+        for (size_t j = 0; j < loop.size(); ++j)
+            if (!edge(before(j), loop[j], j))
+                return {};
     }
-    return inside ? Side::kInside : Side::kOutside;
+    return {inside ? Side::kInside : Side::kOutside, clearance};
 }
 
 // The points of a loop that stand for it against the others.
-std::vector<CGePoint> SamplePoints(const std::vector<CGePoint>& loop) {
+std::vector<Sample> SamplePoints(const LoopEdges& edges) {
+    const std::vector<CGePoint>& loop = *edges.loop;
     const size_t n = loop.size();
     const size_t step = std::max<size_t>(1, n / kSamples);
-    std::vector<CGePoint> out;
+    std::vector<Sample> out;
     for (size_t i = 0; i < n; i += step) {
+        const size_t next = (i + 1) % n;
         const CGePoint& a = loop[i];
-        const CGePoint& b = loop[(i + 1) % n];
-        out.push_back(a);
-        out.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0});
+        const CGePoint& b = loop[next];
+        out.push_back({a, edges.tolerances[i]});
+        // A quarter, a half and three quarters along: a side that lies partly along the other loop's has a
+        // point clear of it.
+        for (const double t : {0.25, 0.5, 0.75})
+            out.push_back({{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, std::max(edges.tolerances[i], edges.tolerances[next])});
     }
     return out;
 }
 
-// How a loop lies against another, from its sample points: inside when those off the other loop's edges all
-// lie inside (and its box within the other's), outside when they all lie outside, unknown when they do not
-// agree (the loops cross), none is off the edges, or the box says otherwise.
-Side RelationOf(const std::vector<CGePoint>& samples, const CGeLine& box, const LoopEdges& outer,
+// The larger side of the box, halved so that it does not overflow.
+double HalfSize(const CGeLine& box) { return std::max(box.x2 / 2.0 - box.x1 / 2.0, box.y2 / 2.0 - box.y1 / 2.0); }
+
+CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x2 + by, b.y2 + by}; }
+
+// How a loop lies against another, from its sample points off the other loop's edges: inside when those
+// clearest of its edges lie inside, kClearer times farther from them than any that lies outside (and its box
+// within the other's, but for a kClearer-th of that distance, and kHugging of its size at the most), outside
+// the other way round, unknown when
+// neither side is that much clearer (the loops cross, or none is off the edges), but for a loop that hugs the
+// other's sides, which lies on the clearer side. The distances are taken up to the size of the loop, which a
+// point inside lies within from a point outside: the answers are those of the whole distances, and a point
+// deep inside a long loop does not look along it.
+Side RelationOf(const std::vector<Sample>& samples, const CGeLine& box, const LoopEdges& outer,
                 const CGeLine& outerBox) {
-    bool in = false, out = false;
-    for (size_t k = 0; k < samples.size(); k += 2) {
-        for (size_t m = k; m < k + 2; ++m) {
-            const Side where = SideOfPoint(outer, samples[m]);
-            in = in || where == Side::kInside;
-            out = out || where == Side::kOutside;
-        }
-        if (in && out)
-            return Side::kUnknown;
+    bool anyIn = false, anyOut = false;
+    for (const Sample& s : samples) {
+        const Side where = SideOfPoint(outer, s).side;
+        anyIn = anyIn || where == Side::kInside;
+        anyOut = anyOut || where == Side::kOutside;
     }
-    if (in)
-        return BoxInside(box, outerBox) ? Side::kInside : Side::kUnknown;
-    return out ? Side::kOutside : Side::kUnknown;
+    if (!anyIn)
+        return anyOut ? Side::kOutside : Side::kUnknown;
+    if (!anyOut && BoxInside(box, outerBox))
+        return Side::kInside;
+    // Points on both sides, or a box across the other's: how clear of the edges they lie.
+    const double reach = (box.x2 - box.x1) + (box.y2 - box.y1);
+    double in = 0.0, out = 0.0;
+    for (const Sample& s : samples) {
+        const Where where = SideOfPoint(outer, s, reach);
+        if (where.side == Side::kInside)
+            in = std::max(in, where.clearance);
+        else if (where.side == Side::kOutside)
+            out = std::max(out, where.clearance);
+    }
+    if (in > kClearer * out)
+        return BoxInside(box, Widened(outerBox, std::min(in / kClearer, kHugging * reach))) ? Side::kInside : Side::kUnknown;
+    if (out > kClearer * in)
+        return Side::kOutside;
+    if (std::max(in, out) > kHugging * reach || in == out)
+        return Side::kUnknown;
+    if (in < out)
+        return Side::kOutside;
+    return BoxInside(box, Widened(outerBox, kHugging * reach)) ? Side::kInside : Side::kUnknown;
 }
 
 // The loops' boxes, when they nest in one another as a forest: any two either do not meet or one lies within
@@ -361,9 +450,10 @@ bool EdgeNear(const LoopEdges& edges, const CGeLine& box, double margin) {
 }
 
 // The box of the loop's sample points.
-CGeLine SampleBox(const std::vector<CGePoint>& samples) {
-    CGeLine box;
-    PointsExtents(samples.data(), samples.size(), box);
+CGeLine SampleBox(const std::vector<Sample>& samples) {
+    CGeLine box = {samples[0].at.x, samples[0].at.y, samples[0].at.x, samples[0].at.y};
+    for (const Sample& s : samples)
+        BoxTakeIn(box, s.at);
     return box;
 }
 
@@ -389,11 +479,12 @@ bool HoldsWithin(const CGeLine& box, const CGeLine& inner, double margin) {
 // cross, are samples of the loops that lie in it. A fan or a star of thin loops about one point inside
 // outlines, whose boxes all hold that point and many samples, thus costs each loop the few parts of the tree
 // along its edges (the shared point is one point of the tree): about a log each. Where a loop's sample box
-// is not finite, the loop is tried against every loop whose box holds one of its samples. `margin` is the
-// distance at which a point lies on an edge, with room for the rounding of the sums that widen boxes by it.
-void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
+// is not finite, the loop is tried against every loop whose box holds one of its samples. A box holds a
+// loop's samples within the loop's margin: as far as a loop lying inside another may leave it (a share of its
+// size, RelationOf), and as far as a point on an edge lies from it, with room for the rounding of the sums.
+void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<Sample>>& samples,
                           const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
-                          double margin, std::vector<int>& depth, std::vector<bool>& known) {
+                          std::vector<int>& depth, std::vector<bool>& known) {
     const BoxTree tree(boxes, valid);
     std::vector<size_t> triedBy(boxes.size(), BoxForest::kNone);
     auto tryAgainst = [&](size_t i, size_t j) -> bool {
@@ -408,19 +499,23 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
         return known[i];
     };
     std::vector<CGeLine> sampleBoxes(boxes.size());
+    std::vector<double> margins(boxes.size(), 0.0);
     // Sample points of the loops still to be tried against the loops holding them strictly inside.
     std::vector<std::pair<CGePoint, size_t>> owned;
     for (const size_t i : valid) {
+        const CGeLine& b = boxes[i];
+        const double margin = margins[i] =
+            4.0 * kHugging * HalfSize(b) + (kDxfHatchOnEdge + 1.0) * (edges[i].widest + 1e-12 * HalfSize(b));
         // The loop's own box is among those that hold it.
         int holding = 0;
-        tree.Below(BoxTree::KeyOf(boxes[i]), [&](size_t) { return ++holding <= deepest; });
+        tree.Below({b.x1 + margin, margin - b.x2, b.y1 + margin, margin - b.y2},
+                   [&](size_t) { return ++holding <= deepest; });
         if (holding <= deepest)
             continue;
         const CGeLine& s = sampleBoxes[i] = SampleBox(samples[i]);
-        if (!s.IsFinite()) {
-            for (const CGePoint& p : samples[i]) {
-                if (!tree.Below({p.x + margin, margin - p.x, p.y + margin, margin - p.y},
-                                [&](size_t j) { return tryAgainst(i, j); }))
+        if (!s.IsFinite() || !std::isfinite(margin)) {
+            for (const Sample& p : samples[i]) {
+                if (!tree.Below({p.at.x, -p.at.x, p.at.y, -p.at.y}, [&](size_t j) { return tryAgainst(i, j); }))
                     break;
             }
             continue;
@@ -428,8 +523,8 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
         tree.Below({s.x1 + margin, margin - s.x2, s.y1 + margin, margin - s.y2},
                    [&](size_t j) { return tryAgainst(i, j); });
         if (known[i] && depth[i] >= deepest)
-            for (const CGePoint& p : samples[i])
-                owned.push_back({p, i});
+            for (const Sample& p : samples[i])
+                owned.push_back({p.at, i});
     }
     if (owned.empty())
         return;
@@ -459,12 +554,12 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
             [&](const CGeLine& part, size_t point) {
                 if (!BoxesMeet(part, box))
                     return Look::kNone;
-                if (EdgeNear(edges[j], part, margin))
+                if (EdgeNear(edges[j], part, (kDxfHatchOnEdge + 1.0) * edges[j].widest))
                     return Look::kEach;
-                return SideOfPoint(edges[j], points[point].Start()) == Side::kInside ? Look::kAll : Look::kNone;
+                return SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside ? Look::kAll : Look::kNone;
             },
             [&](size_t point) {
-                if (SideOfPoint(edges[j], points[point].Start()) != Side::kInside)
+                if (SideOfPoint(edges[j], {points[point].Start()}).side != Side::kInside)
                     return;
                 for (size_t k = firstOwner[point]; k < firstOwner[point + 1]; ++k)
                     if (owned[k].second != j)
@@ -474,7 +569,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     std::sort(across.begin(), across.end());
     across.erase(std::unique(across.begin(), across.end()), across.end());
     for (const auto& [i, j] : across)
-        if (known[i] && !HoldsWithin(boxes[j], sampleBoxes[i], margin))
+        if (known[i] && !HoldsWithin(boxes[j], sampleBoxes[i], margins[i]))
             tryAgainst(i, j);
 }
 
@@ -496,10 +591,10 @@ bool EqualBoxAbove(const std::vector<CGeLine>& boxes, const BoxForest& forest, s
 // do not cross, the loop lies inside the loops that one lies in (one of its points lies inside that one,
 // and so inside them) and outside those that one lies outside of, and those loops, whose points lie
 // outside or on that one, lie outside it, but for a loop of the same box as that one, which may lie inside
-// it (so no loop of such a box is passed over).
-void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::vector<CGePoint>>& samples,
-                    const std::vector<CGeLine>& boxes, const BoxForest& forest, std::vector<int>& depth,
-                    std::vector<bool>& known) {
+// it (so no loop of such a box is passed over). `nested`: the boxes the forest was made of.
+void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::vector<Sample>>& samples,
+                    const std::vector<CGeLine>& boxes, const std::vector<CGeLine>& nested, const BoxForest& forest,
+                    std::vector<int>& depth, std::vector<bool>& known) {
     // Of each loop against its ancestors: the loops it lies in up to the first one it lies across or on (or
     // up to the root), and that one.
     std::vector<int> around(edges.size(), 0);
@@ -523,7 +618,7 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
             }
             if (r == Side::kInside) {
                 around[i] += clear[i] ? 1 : 0;
-                if (back == Side::kOutside && steps >= kDirect && !EqualBoxAbove(boxes, forest, a)) {
+                if (back == Side::kOutside && steps >= kDirect && !EqualBoxAbove(nested, forest, a)) {
                     // Up to the loop that one lies across, this loop lies as that one does.
                     around[i] += clear[i] ? around[a] : 0;
                     if (clear[a])
@@ -541,6 +636,28 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
     }
 }
 
+// The boxes with their sides that lie within kBoxRounding of their size of one another made one (GeSnapValues),
+// along x and along y: boxes a rounding moved a little across one another come to nest again (boxes that no
+// longer nest are tried as boxes that meet, DepthsOfMeetingBoxes).
+std::vector<CGeLine> RoundedBoxes(const std::vector<CGeLine>& boxes, const std::vector<size_t>& loops) {
+    std::vector<CGeLine> out = boxes;
+    for (double CGeLine::*low : {&CGeLine::x1, &CGeLine::y1}) {
+        double CGeLine::*high = low == &CGeLine::x1 ? &CGeLine::x2 : &CGeLine::y2;
+        std::vector<double> values, tolerances;
+        for (const size_t i : loops) {
+            const double tolerance = 2.0 * kBoxRounding * HalfSize(boxes[i]);
+            values.insert(values.end(), {boxes[i].*low, boxes[i].*high});
+            tolerances.insert(tolerances.end(), {tolerance, tolerance});
+        }
+        GeSnapValues(values, tolerances);
+        for (size_t k = 0; k < loops.size(); ++k) {
+            out[loops[k]].*low = values[2 * k];
+            out[loops[k]].*high = values[2 * k + 1];
+        }
+    }
+    return out;
+}
+
 }  // namespace dxf_hatch_islands
 
 std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& given, int style) {
@@ -555,30 +672,29 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& gi
         if (given[i].size() >= 3)
             valid.push_back(i);
     // The loops are tried with the points that differ by rounding made one: loops that share a corner or a
-    // side then share it exactly, as in a file that rounds nothing, and their boxes nest as the loops do. A
-    // point near an edge lies on it.
-    const double tolerance = GeRoundingTolerance(given);
+    // side then share it exactly, as in a file that rounds nothing. A point near an edge lies on it. Loops
+    // rounded more than that keep their place (RelationOf), and their boxes nest once rounded too.
     std::vector<std::vector<CGePoint>> loops = given;
-    GeSnapRounding(loops, tolerance);
+    GeSnapRounding(loops);
     std::vector<CGeLine> boxes(loops.size());
-    std::vector<std::vector<CGePoint>> samples(loops.size());
+    std::vector<std::vector<Sample>> samples(loops.size());
     std::vector<LoopEdges> edges(loops.size());
     bool finite = true;
     for (const size_t i : valid) {
         PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
-        samples[i] = SamplePoints(loops[i]);
-        edges[i] = BandedEdges(loops[i], boxes[i], kDxfHatchOnEdge * tolerance);
+        edges[i] = BandedEdges(loops[i], boxes[i]);
+        samples[i] = SamplePoints(edges[i]);
         const CGeLine& b = boxes[i];
         finite = finite && std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y1) && std::isfinite(b.y2);
     }
     std::vector<int> depth(loops.size(), 0);
     std::vector<bool> known(loops.size(), true);
     BoxForest forest;
-    if (finite && NestedBoxes(boxes, valid, forest))
-        DepthsInForest(edges, samples, boxes, forest, depth, known);
+    const std::vector<CGeLine> nested = finite ? RoundedBoxes(boxes, valid) : boxes;
+    if (finite && NestedBoxes(nested, valid, forest))
+        DepthsInForest(edges, samples, boxes, nested, forest, depth, known);
     else
-        // Boxes that hold a loop's samples within the edge distance, with room for the rounding of the sums.
-        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, (kDxfHatchOnEdge + 1.0) * tolerance, depth, known);
+        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, depth, known);
     for (const size_t i : valid)
         kept[i] = !known[i] || depth[i] < deepest;
     return kept;

@@ -359,7 +359,7 @@ struct VertexHash {
 // is theirs: a fan of wedges meeting at its tip, which no line but one through the tip parts, becomes one loop.
 // Points that differ by rounding are one point here: the tips of a fan a rounding file wrote are joined too.
 Group JoinAtSharedVertices(Group g) {
-    GeSnapRounding(g, GeRoundingTolerance(g));
+    GeSnapRounding(g);
     using Key = VertexKey;
     using Hash = VertexHash;
     // Each vertex with the loops (and places in them) that pass there; a vertex's list is emptied once taken.
@@ -598,7 +598,7 @@ std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits,
     constexpr double kHalfTurn = kTurn / 2.0;
     constexpr double kNarrower = 1e-9;
     if (snap)
-        GeSnapRounding(g, GeRoundingTolerance(g));
+        GeSnapRounding(g);
     // The point the most loops pass through.
     struct Passing {
         size_t loops = 0, last = SIZE_MAX;
@@ -876,6 +876,9 @@ std::vector<std::vector<DxfHatchLoopPoints>> DxfHatchPieces(std::vector<DxfHatch
     for (Loop& loop : loops)
         std::erase_if(loop, [](const CGePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
     std::erase_if(loops, [](const Loop& loop) { return loop.empty(); });
+    // Points that differ by rounding made one before any parting: the loops then part as their exact twin's
+    // do, and no cut passes between points that are one (which would leave sides too short to make them one).
+    GeSnapRounding(loops);
     const double weight = Weight(loops, limits);
     Budget budget{kExtraWeight * weight + 1.0, kTileWeight * weight * weight + 1.0};
     Part(std::move(loops), limits, 0, budget, false, out);

@@ -2,56 +2,102 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 constexpr double kRelativeTolerance = 1e-9;
 constexpr double kCoordinatePrecision = 1e-12;
+constexpr double kMostOfSide = 1e-6;
 
-void SnapAxis(std::vector<std::vector<CGePoint>>& loops, double CGePoint::*axis, double tolerance) {
-    std::vector<double> values;
-    for (const std::vector<CGePoint>& loop : loops)
-        if (loop.size() >= 3)
-            for (const CGePoint& p : loop)
-                if (!std::isnan(p.*axis))
-                    values.push_back(p.*axis);
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    std::vector<double> run(values.size());
-    for (size_t k = 0; k < values.size(); ++k)
-        run[k] = k > 0 && values[k] - run[k - 1] <= tolerance ? run[k - 1] : values[k];
+void SnapAxis(std::vector<std::vector<CGePoint>>& loops, const std::vector<std::vector<double>>& tolerances,
+              double CGePoint::*axis) {
+    std::vector<double> values, of;
+    for (size_t k = 0; k < loops.size(); ++k)
+        if (loops[k].size() >= 3)
+            for (size_t i = 0; i < loops[k].size(); ++i) {
+                values.push_back(loops[k][i].*axis);
+                of.push_back(tolerances[k][i]);
+            }
+    GeSnapValues(values, of);
+    size_t next = 0;
     for (std::vector<CGePoint>& loop : loops)
         if (loop.size() >= 3)
             for (CGePoint& p : loop)
-                if (!std::isnan(p.*axis))
-                    p.*axis = run[static_cast<size_t>(std::lower_bound(values.begin(), values.end(), p.*axis) -
-                                                      values.begin())];
+                p.*axis = values[next++];
 }
+
+// Whether the loop encloses no area: its points along one line across x or y, or its area, summed, nothing.
+bool Flat(const std::vector<CGePoint>& loop) {
+    bool oneX = true, oneY = true;
+    double twice = 0.0;
+    const CGePoint* a = &loop.back();
+    for (const CGePoint& b : loop) {
+        oneX = oneX && b.x == loop[0].x;
+        oneY = oneY && b.y == loop[0].y;
+        twice += (a->x - b.x) * (a->y + b.y);
+        a = &b;
+    }
+    return oneX || oneY || twice == 0.0;
+}
+
+// The length of the side from a to b, halved so that no length across the whole range of numbers overflows.
+double HalfLength(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x / 2.0 - a.x / 2.0, b.y / 2.0 - a.y / 2.0); }
 
 }  // namespace
 
-double GeRoundingTolerance(std::span<const std::vector<CGePoint>> loops) {
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, magnitude = 0.0;
-    bool any = false;
-    for (const std::vector<CGePoint>& loop : loops) {
-        if (loop.size() < 3)
-            continue;
-        for (const CGePoint& p : loop) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                continue;
-            x1 = any ? std::min(x1, p.x) : p.x, x2 = any ? std::max(x2, p.x) : p.x;
-            y1 = any ? std::min(y1, p.y) : p.y, y2 = any ? std::max(y2, p.y) : p.y;
-            magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y)});
-            any = true;
-        }
+double GeRoundingTolerance(std::span<const CGePoint> loop, size_t i) {
+    const size_t n = loop.size();
+    if (i >= n || n < 2)
+        return 0.0;
+    const CGePoint& p = loop[i];
+    double half = HUGE_VAL;
+    for (const CGePoint& q : {loop[(i + n - 1) % n], loop[(i + 1) % n]}) {
+        const double h = HalfLength(p, q);
+        if (h > 0.0 && std::isfinite(h))
+            half = std::min(half, h);
     }
-    // Halves, so that the size of loops across the whole range of numbers does not overflow.
-    const double halfSize = std::max(x2 / 2.0 - x1 / 2.0, y2 / 2.0 - y1 / 2.0);
-    return 2.0 * kRelativeTolerance * halfSize + kCoordinatePrecision * magnitude;
+    if (half == HUGE_VAL)
+        return 0.0;
+    const double side = 2.0 * std::min(half, 0.25 * std::numeric_limits<double>::max());
+    const double magnitude = std::max(std::fabs(p.x), std::fabs(p.y));
+    return kRelativeTolerance * side + std::min(kCoordinatePrecision * magnitude, kMostOfSide * side);
 }
 
-void GeSnapRounding(std::vector<std::vector<CGePoint>>& loops, double tolerance) {
-    SnapAxis(loops, &CGePoint::x, tolerance);
-    SnapAxis(loops, &CGePoint::y, tolerance);
+void GeSnapValues(std::vector<double>& values, const std::vector<double>& tolerances) {
+    std::vector<uint32_t> order;
+    for (size_t k = 0; k < values.size() && k < UINT32_MAX; ++k)
+        if (!std::isnan(values[k]))
+            order.push_back(static_cast<uint32_t>(k));
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return values[a] < values[b] || (values[a] == values[b] && tolerances[a] > tolerances[b]);
+    });
+    double first = 0.0, firstTolerance = 0.0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        double& v = values[order[k]];
+        const double tolerance = tolerances[order[k]];
+        if (k > 0 && v - first <= std::min(tolerance, firstTolerance)) {
+            v = first;
+        } else if (k == 0 || !(v - first <= firstTolerance)) {
+            first = v;
+            firstTolerance = tolerance;
+        }
+        // A value of a finer tolerance within the run's reach stays as it is, and the run goes on past it.
+    }
+}
+
+void GeSnapRounding(std::vector<std::vector<CGePoint>>& loops) {
+    std::vector<std::vector<double>> tolerances(loops.size());
+    for (size_t k = 0; k < loops.size(); ++k)
+        if (loops[k].size() >= 3)
+            for (size_t i = 0; i < loops[k].size(); ++i)
+                tolerances[k].push_back(GeRoundingTolerance(loops[k], i));
+    const std::vector<std::vector<CGePoint>> given = loops;
+    SnapAxis(loops, tolerances, &CGePoint::x);
+    SnapAxis(loops, tolerances, &CGePoint::y);
+    // A thin loop whose points all come to one line (or one point) would no longer be filled: it keeps its own.
+    for (size_t k = 0; k < loops.size(); ++k)
+        if (loops[k].size() >= 3 && Flat(loops[k]) && !Flat(given[k]))
+            loops[k] = given[k];
 }

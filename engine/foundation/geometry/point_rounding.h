@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -9,13 +10,22 @@
 // the corner two loops share a little apart. Made one, such loops meet as their exact twins do (a shared
 // corner, a side along another, the common tip of a fan), and what is worked out of them is the twins' answer.
 
-// The distance within which the points of the loops (those of 3 points or more) differ only by rounding: a
-// billionth of the size of the loops together, plus the coordinates' own precision against their size (far
-// from the origin they round coarser). 0 when no loop has a finite point; never overflows.
-double GeRoundingTolerance(std::span<const std::vector<CGePoint>> loops);
+// The distance within which the point `i` of the closed loop differs only by rounding: a billionth of the
+// shortest side of some length that meets there, plus the precision of the point's coordinates against their
+// size (far from the origin they round coarser), though never more than a millionth of that side. A point far
+// away elsewhere in the loops changes nothing here. 0 for a point with no side of a finite length; never
+// overflows.
+double GeRoundingTolerance(std::span<const CGePoint> loop, size_t i);
+
+// Each value replaced by the least of its run: the values sorted, a run takes every one that lies within both
+// its own tolerance and that of the run's first, and goes on past a value within the first's tolerance alone
+// (of a finer detail, which stays as it is). Values that differ by rounding become one, whatever finer values
+// lie among them; none moves by more than its tolerance. Values of no number stay as they are.
+void GeSnapValues(std::vector<double>& values, const std::vector<double>& tolerances);
 
 // Each coordinate of the points of the loops of 3 points or more, along x and along y, replaced by the least
-// of its run: the coordinates sorted, a run takes every one within `tolerance` of its first. Points that
-// differ by rounding become one point, boxes that differ so one box; no coordinate moves by more than the
-// tolerance. Coordinates of no number stay as they are.
-void GeSnapRounding(std::vector<std::vector<CGePoint>>& loops, double tolerance);
+// of its run: the coordinates sorted, a run takes every one that lies within both its own point's tolerance
+// and that of the run's first. Points that differ by rounding become one point, boxes that differ so one box;
+// no coordinate moves by more than its point's tolerance, so no side of some length gets none. A loop that
+// would lose all its area is left as it was. Coordinates of no number stay as they are.
+void GeSnapRounding(std::vector<std::vector<CGePoint>>& loops);

@@ -371,7 +371,7 @@ std::vector<CGeTrapezoid> EvenOddTrapezoids(std::span<const std::vector<CGePoint
     // Points that differ by rounding are one point: sides that a rounded file gives a hair apart, which would
     // cross each other over and over along their length, lie on each other as in the exact file.
     std::vector<std::vector<CGePoint>> snapped(loops.begin(), loops.end());
-    GeSnapRounding(snapped, GeRoundingTolerance(snapped));
+    GeSnapRounding(snapped);
     std::vector<Side> sides;
     for (const std::vector<CGePoint>& loop : snapped) {
         if (loop.size() < 3)

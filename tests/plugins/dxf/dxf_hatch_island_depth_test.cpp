@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -30,74 +31,143 @@ using Loops = std::vector<Loop>;
 namespace reference {
 
 constexpr size_t kSamples = 16;
+constexpr double kClearer = 64.0;
 enum class Side { kOutside, kInside, kUnknown };
 
-Side SideOfPoint(const Loop& loop, const CGePoint& p, double kOnEdge) {
-    bool inside = false;
-    const CGePoint* a = &loop.back();
-    for (const CGePoint& b : loop) {
-        if (std::min(a->x, b.x) - kOnEdge <= p.x && p.x <= std::max(a->x, b.x) + kOnEdge &&
-            std::min(a->y, b.y) - kOnEdge <= p.y && p.y <= std::max(a->y, b.y) + kOnEdge) {
-            const double dx = b.x - a->x, dy = b.y - a->y;
-            if (std::fabs((p.x - a->x) * dy - (p.y - a->y) * dx) <= kOnEdge * std::hypot(dx, dy))
-                return Side::kUnknown;
-        }
-        if ((a->y > p.y) != (b.y > p.y) && a->x + (p.y - a->y) / (b.y - a->y) * (b.x - a->x) > p.x)
-            inside = !inside;
-        a = &b;
-    }
-    return inside ? Side::kInside : Side::kOutside;
+struct Point {
+    CGePoint at;
+    double tolerance;
+};
+
+std::vector<double> Tolerances(const Loop& loop) {
+    std::vector<double> out;
+    for (size_t i = 0; i < loop.size(); ++i)
+        out.push_back(GeRoundingTolerance(loop, i));
+    return out;
 }
 
-Side SideOf(const Loop& inner, const Loop& outer, double onEdge) {
-    const size_t n = inner.size();
-    const size_t step = std::max<size_t>(1, n / kSamples);
-    bool in = false, out = false;
-    for (size_t i = 0; i < n; i += step) {
-        const CGePoint& a = inner[i];
-        const CGePoint& b = inner[(i + 1) % n];
-        for (const CGePoint& p : {a, CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}}) {
-            const Side where = SideOfPoint(outer, p, onEdge);
-            in = in || where == Side::kInside;
-            out = out || where == Side::kOutside;
-        }
-        if (in && out)
-            return Side::kUnknown;
+// An edge of a loop, with its box and the distance within which a point lies on it (the point's own aside).
+struct Edge {
+    CGePoint a, b;
+    double dx, dy, length, x1, x2, y1, y2, onEdge;
+};
+
+std::vector<Edge> Edges(const Loop& loop, const std::vector<double>& tolerances) {
+    std::vector<Edge> out;
+    for (size_t j = 0; j < loop.size(); ++j) {
+        const size_t i = j == 0 ? loop.size() - 1 : j - 1;
+        const CGePoint& a = loop[i];
+        const CGePoint& b = loop[j];
+        out.push_back({a, b, b.x - a.x, b.y - a.y, std::hypot(b.x - a.x, b.y - a.y), std::min(a.x, b.x),
+                       std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y),
+                       kDxfHatchOnEdge * std::max(tolerances[i], tolerances[j])});
     }
-    if (in)
-        return Side::kInside;
-    return out ? Side::kOutside : Side::kUnknown;
+    return out;
+}
+
+// The side of the point and, when `far`, its distance to the loop's nearest edge; unknown within the edge
+// distance.
+std::pair<Side, double> SideOfPoint(const std::vector<Edge>& edges, const Point& p, bool far) {
+    bool inside = false;
+    double nearest = HUGE_VAL;
+    const double x = p.at.x, y = p.at.y, own = kDxfHatchOnEdge * p.tolerance;
+    for (const Edge& e : edges) {
+        const double onEdge = own + e.onEdge;
+        if (e.x1 - onEdge <= x && x <= e.x2 + onEdge && e.y1 - onEdge <= y && y <= e.y2 + onEdge &&
+            std::fabs((x - e.a.x) * e.dy - (y - e.a.y) * e.dx) <= onEdge * e.length)
+            return {Side::kUnknown, 0.0};
+        if (far) {
+            const double t = std::clamp(((x - e.a.x) * e.dx + (y - e.a.y) * e.dy) / (e.length * e.length), 0.0, 1.0);
+            const double d = std::hypot(x - e.a.x - t * e.dx, y - e.a.y - t * e.dy);
+            nearest = d < nearest ? d : nearest;
+        }
+        if ((e.a.y > y) != (e.b.y > y) && e.a.x + (y - e.a.y) / e.dy * e.dx > x)
+            inside = !inside;
+    }
+    return {inside ? Side::kInside : Side::kOutside, nearest};
 }
 
 CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x2 + by, b.y2 + by}; }
 
-std::vector<bool> KeptLoops(const Loops& loops, int style) {
-    std::vector<bool> kept(loops.size(), true);
-    if (style != 1 && style != 2)
-        return kept;
-    const int deepest = style == 1 ? 2 : 1;
-    // Coordinates that differ by the tolerance are one; a point a few tolerances from an edge lies on it.
-    const double tolerance = GeRoundingTolerance(loops);
-    const double onEdge = kDxfHatchOnEdge * tolerance;
+// Inside when the inner loop's samples clearest of the outer's edges lie inside, far clearer than any outside,
+// and its box lies within the outer's but for as much; outside the other way round.
+Side SideOf(const Loop& inner, const std::vector<Edge>& outer, const CGeLine& innerBox, const CGeLine& outerBox,
+           const std::vector<double>& innerTolerances) {
+    const size_t n = inner.size();
+    const size_t step = std::max<size_t>(1, n / kSamples);
+    double in = 0.0, out = 0.0;
+    // The distances are needed only where the points lie on both sides or the box across the other's.
+    for (bool far : {false, true})
+        for (size_t i = 0; i < n; i += step) {
+            const CGePoint& a = inner[i];
+            const CGePoint& b = inner[(i + 1) % n];
+            const double both = std::max(innerTolerances[i], innerTolerances[(i + 1) % n]);
+            for (const Point& p : {Point{a, innerTolerances[i]}, Point{{a.x + 0.25 * (b.x - a.x), a.y + 0.25 * (b.y - a.y)}, both},
+                                   Point{{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, both},
+                                   Point{{a.x + 0.75 * (b.x - a.x), a.y + 0.75 * (b.y - a.y)}, both}}) {
+                const auto [where, clearance] = SideOfPoint(outer, p, far);
+                if (where == Side::kInside)
+                    in = far ? std::max(in, clearance) : 1.0;
+                else if (where == Side::kOutside)
+                    out = far ? std::max(out, clearance) : 1.0;
+            }
+            if (!far && i + step >= n) {
+                if (out == 0.0 && in > 0.0 && BoxInside(innerBox, outerBox))
+                    return Side::kInside;
+                if (in == 0.0)
+                    return out > 0.0 ? Side::kOutside : Side::kUnknown;
+                in = out = 0.0;
+            }
+        }
+    // Inside, a point lies within the loop's size of any point outside.
+    const double size = (innerBox.x2 - innerBox.x1) + (innerBox.y2 - innerBox.y1);
+    in = std::min(in, size);
+    out = std::min(out, size);
+    if (in > kClearer * out)
+        return BoxInside(innerBox, Widened(outerBox, std::min(in / kClearer, 1e-3 * size))) ? Side::kInside : Side::kUnknown;
+    if (out > kClearer * in)
+        return Side::kOutside;
+    // A loop hugging the other's sides lies on the clearer side.
+    if (std::max(in, out) > 1e-3 * size || in == out)
+        return Side::kUnknown;
+    if (in < out)
+        return Side::kOutside;
+    return BoxInside(innerBox, Widened(outerBox, 1e-3 * size)) ? Side::kInside : Side::kUnknown;
+}
+
+// The loops kept in each island style (normal, outer, ignore).
+std::array<std::vector<bool>, 3> KeptLoops(const Loops& loops) {
+    std::array<std::vector<bool>, 3> kept;
+    kept.fill(std::vector<bool>(loops.size(), true));
     std::vector<CGeLine> boxes(loops.size());
+    std::vector<std::vector<double>> tolerances(loops.size());
+    std::vector<std::vector<Edge>> edges(loops.size());
+    std::vector<double> widest(loops.size(), 0.0);
     for (size_t i = 0; i < loops.size(); ++i)
-        if (loops[i].size() >= 3)
+        if (loops[i].size() >= 3) {
             PointsExtents(loops[i].data(), loops[i].size(), boxes[i]);
+            tolerances[i] = Tolerances(loops[i]);
+            edges[i] = Edges(loops[i], tolerances[i]);
+            widest[i] = *std::max_element(tolerances[i].begin(), tolerances[i].end());
+        }
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].size() < 3)
             continue;
         int depth = 0;
         bool known = true;
         for (size_t j = 0; j < loops.size() && known; ++j) {
-            if (j == i || loops[j].size() < 3 || !BoxesMeet(Widened(boxes[j], tolerance), boxes[i]))
+            // Boxes apart by more than the edge distance: outside.
+            if (j == i || loops[j].size() < 3 ||
+                !BoxesMeet(boxes[j], Widened(boxes[i], (kDxfHatchOnEdge + 1.0) * (widest[i] + widest[j]))))
                 continue;
-            const Side side = SideOf(loops[i], loops[j], onEdge);
-            if (side == Side::kInside && BoxInside(boxes[i], Widened(boxes[j], tolerance)))
+            const Side side = SideOf(loops[i], edges[j], boxes[i], boxes[j], tolerances[i]);
+            if (side == Side::kInside)
                 ++depth;
             else if (side != Side::kOutside)
                 known = false;
         }
-        kept[i] = !known || depth < deepest;
+        kept[1][i] = !known || depth < 2;
+        kept[2][i] = !known || depth < 1;
     }
     return kept;
 }
@@ -477,9 +547,10 @@ std::vector<NestCase> HardCases() {
 TEST(DxfHatchIslandDepth, KeptLoopsAsEveryPairTriedGivesThem) {
     size_t left = 0, total = 0;
     for (const NestCase& c : HardCases()) {
+        const std::array<std::vector<bool>, 3> expectedOf = reference::KeptLoops(c.loops);
         for (int style : {0, 1, 2}) {
             SCOPED_TRACE(c.what + ", style " + std::to_string(style));
-            const std::vector<bool> expected = reference::KeptLoops(c.loops, style);
+            const std::vector<bool>& expected = expectedOf[style];
             const std::vector<bool> kept = DxfHatchKeptLoops(c.loops, style);
             ASSERT_EQ(kept.size(), expected.size());
             for (size_t i = 0; i < kept.size(); ++i)
@@ -511,10 +582,11 @@ TEST(DxfHatchIslandDepth, ADeepChainKeepsItsOutermostLoops) {
 
 namespace dxf_hatch_island_depth_test {
 
-// The same loops, their coordinates rounded: the loops kept are those of the same loops drawn exactly, where
-// they share corners and sides (squares nested at a shared corner, fans and stars about a shared point, tiles
-// side by side with islands on their corners, nests touching at sides and corners) as anywhere else, but for
-// a flat loop, which rounding makes a sliver of some area.
+// The same loops, their coordinates rounded to ten decimals, to nine and past a billionth of their size: the
+// loops kept are those of the same loops drawn exactly, where they share corners and sides (squares nested at
+// a shared corner, fans and stars about a shared point, tiles side by side with islands on their corners,
+// nests touching at sides and corners) as anywhere else, but for a flat loop, which rounding makes a sliver of
+// some area.
 TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
     size_t left = 0, total = 0;
     for (const NestCase& c : HardCases()) {
@@ -525,21 +597,36 @@ TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
         for (const Loop& loop : c.loops)
             for (const CGePoint& p : loop)
                 BoxTakeIn(box, p);
-        // As programs round: to ten decimals, to nine, and to a few tenths of the tolerance.
+        // As programs round: to ten decimals, to nine, and past a billionth of the size (single precision).
         const double size = std::max(box.x2 - box.x1, box.y2 - box.y1);
-        for (double by : {1e-10, 1e-9, 0.2 * GeRoundingTolerance(c.loops)}) {
-            ASSERT_LT(by, 0.3 * 1e-9 * size);
+        // (But for the random trees, whose stars cross their parents' by any share of their size: moved past a
+        // billionth, one that crossed by as much as a rounding may no longer.)
+        const bool crossing = c.what.rfind("random tree", 0) == 0;
+        // A loop drawn twice (a nest whose island fills it) is one loop around the other once moved past a
+        // billionth, which the exact twin cannot tell: such loops are not compared there.
+        std::vector<bool> repeated(c.loops.size(), false);
+        std::map<std::vector<std::pair<double, double>>, size_t> seen;
+        for (size_t i = 0; i < c.loops.size(); ++i) {
+            std::vector<std::pair<double, double>> points;
+            for (const CGePoint& p : c.loops[i])
+                points.emplace_back(p.x, p.y);
+            std::sort(points.begin(), points.end());
+            const auto [at, first] = seen.emplace(points, i);
+            repeated[i] = repeated[at->second] = !first || repeated[i];
+        }
+        const std::array<std::vector<bool>, 3> expectedOf = reference::KeptLoops(c.loops);
+        for (double by : {1e-10, 1e-9, crossing ? 1e-9 : 1e-8 * size}) {
             const Loops rounded = Rounded(c.loops, by, 11);
             for (int style : {1, 2}) {
                 char moved[32];
                 std::snprintf(moved, sizeof moved, "%.1e", by);
                 SCOPED_TRACE(c.what + ", moved by " + moved + ", style " + std::to_string(style));
-                const std::vector<bool> expected = reference::KeptLoops(c.loops, style);
+                const std::vector<bool>& expected = expectedOf[style];
                 const std::vector<bool> kept = DxfHatchKeptLoops(rounded, style);
                 ASSERT_EQ(kept.size(), expected.size());
                 size_t wrong = 0;
                 for (size_t i = 0; i < kept.size(); ++i)
-                    wrong += kept[i] != expected[i] ? 1 : 0;
+                    wrong += kept[i] != expected[i] && !(repeated[i] && by > 1e-9) ? 1 : 0;
                 EXPECT_EQ(wrong, 0u) << "of " << kept.size() << " loops";
                 left += static_cast<size_t>(std::count(expected.begin(), expected.end(), false));
                 total += kept.size();

@@ -125,7 +125,8 @@ TEST_F(DxfShapeLinearTimeTest, HatchIslandsLoadInLinearTime) {
 
 // The same with the points the loops share given a little apart, as a program that rounds its coordinates
 // writes them (squares nested at a corner rounded to ten decimals, fans whose tips differ by a billionth of a
-// thousand): those points are one, and the loops cost what their exact twins cost, in time and in memory (the
+// thousand; and the squares past a billionth of their size, where the points stay apart but each loop keeps its
+// place in the nest): those points are one, and the loops cost what their exact twins cost, in time and in memory (the
 // peak of the larger load well under ten times the smaller's: every loop against every other takes sixteen).
 TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
     using dxf_shape_files::IslandHatchText;
@@ -142,6 +143,8 @@ TEST_F(DxfShapeLinearTimeTest, RoundedHatchIslandsLoadInLinearTime) {
         {"in a fan in an outline", IslandLayout::FanInOutline, 1e-9, {kLarge, 1}},
         {"in a fan about a point of the outline", IslandLayout::FanOnOutline, 1e-9, {kLarge, kLarge / 2 - 2}},
         {"spokes in an outline", IslandLayout::SpokesInOutline, 1e-9, {kLarge, 1}},
+        // Rounded past a billionth of their size: the loops keep their places in the nest all the same.
+        {"nested at a shared corner, past a billionth", IslandLayout::CornerSquares, 1e-5, {2, 1}},
     };
     for (const auto& c : cases) {
         for (int style : {1, 2}) {
