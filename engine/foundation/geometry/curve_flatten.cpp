@@ -4,6 +4,15 @@
 
 namespace flatten {
 
+bool Usable(const Bezier& piece) {
+    bool usable = piece.degree >= 1 && piece.degree <= kMaxDegree;
+    for (int i = 0; usable && i <= piece.degree; ++i) {
+        const Weighted& q = piece.control[i];
+        usable = std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[2]) && std::isfinite(q[3]) && q[3] > 0.0;
+    }
+    return usable;
+}
+
 Point3 At(const Bezier& piece, double t) {
     // Horner's scheme on the Bernstein form, in powers of the smaller of t and 1 - t: the sum of
     // C(p, i) s^i u^(p - i) q_i, the control points taken from the end nearer to t.

@@ -28,6 +28,10 @@ struct Bezier {
 // The point a control point in homogeneous form stands for.
 inline Point3 Place(const Weighted& q) { return {q[0] / q[3], q[1] / q[3], q[2] / q[3]}; }
 
+// Whether the piece makes a curve: a degree from 1 to kMaxDegree, every value a finite number and every
+// weight above 0.
+bool Usable(const Bezier& piece);
+
 // The curve's point at t.
 Point3 At(const Bezier& piece, double t);
 
@@ -57,16 +61,17 @@ inline constexpr int kSearchSteps = 10;
 // within `tolerance` of it (ChordHolds). From each point the segment goes as far as its chord holds (the
 // rest of the piece when it does, else the longest found by a search between the shortest step and the rest)
 // and never less than a kMaxSegments-th of the piece. A tolerance that is not above 0 (a curve that is one
-// point) gives one segment.
+// point) gives one segment, and so do values that make no curve (Usable).
 template <class Emit>
 void Piece(const Bezier& piece, double tolerance, const Emit& emit) {
     const Point3 last = Place(piece.control[piece.degree]);
+    const bool usable = tolerance > 0.0 && Usable(piece);
     Bezier rest = piece, part;
     double done = 0.0;  // the share of the piece behind
     for (;;) {
         // The shortest step, as a share of the rest.
         const double least = 1.0 / (kMaxSegments * (1.0 - done));
-        if (!(tolerance > 0.0) || !(least < 1.0) || ChordHolds(rest, tolerance)) {
+        if (!usable || !(least < 1.0) || ChordHolds(rest, tolerance)) {
             emit(last);
             return;
         }

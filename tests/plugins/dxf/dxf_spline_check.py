@@ -38,12 +38,15 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
                                                 DEGREE (9 or more): x = 1000 t, y wandering 100 either side of
                                                 its chord, which it crosses at t = k / 8
     dxf_spline_check.py random DIR CASE...      writes DIR/NAME.dxf for each CASE 'NAME:DEGREE:COUNT:SHAPE:PLANAR:
-                                                WEIGHTS:SEED', a release 2000 file of one SPLINE of COUNT control
-                                                points drawn with that seed: SHAPE wander (a random walk), zigzag
-                                                or scatter (anywhere in a square, or a cube); PLANAR 1 for the
-                                                planar flag and z 0; WEIGHTS 1 for weights from 0.1 to 50 (evenly
-                                                spread in their logarithm), 0 for none; knots clamped, evenly
-                                                spaced for an even seed, else uneven with some repeated
+                                                WEIGHTS:SEED[:chain]', a release 2000 file of one SPLINE of COUNT
+                                                control points drawn with that seed: SHAPE wander (a random walk),
+                                                zigzag or scatter (anywhere in a square, or a cube); PLANAR 1 for
+                                                the planar flag and z 0; WEIGHTS 1 for weights from 0.1 to 50
+                                                (evenly spread in their logarithm), 0 for none; knots clamped,
+                                                evenly spaced for an even seed, else uneven with some repeated;
+                                                with chain, each inner knot DEGREE times: the control points are
+                                                those of a chain of Bezier pieces (COUNT made one more than a
+                                                multiple of DEGREE)
     dxf_spline_check.py bezier FILE             for each case of FILE (rows 'CASE name', 'KNOTS k...', 'CTRL x y
                                                 z' and 'AT u x y z', tab-separated: a cubic B-spline and points
                                                 said to be on it at u):
@@ -357,8 +360,11 @@ def wave(path, degree):
 
 def random_splines(folder, cases):
     for case in cases:
-        name, degree, count, shape, planar, weighted, seed = case.split(':')
+        name, degree, count, shape, planar, weighted, seed = case.split(':')[:7]
         degree, count, planar, weighted, seed = int(degree), int(count), planar == '1', weighted == '1', int(seed)
+        chain = case.endswith(':chain')
+        if chain:
+            count -= (count - 1) % degree
         rng = np.random.default_rng(seed)
         axes = 2 if planar else 3
         if shape == 'wander':
@@ -372,7 +378,9 @@ def random_splines(folder, cases):
         if planar:
             points = np.column_stack([points, np.zeros(count)])
         inner = count - degree - 1
-        if seed % 2 == 0:
+        if chain:
+            gaps = (np.arange(inner + 1) % degree == 0).astype(float)
+        elif seed % 2 == 0:
             gaps = np.ones(inner + 1)
         else:
             # Uneven gaps, one in ten of the inner knots repeated (up to the degree, the curve kept whole).
