@@ -37,10 +37,15 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
     dxf_spline_check.py wave FILE DEGREE        writes a release 2000 file of one planar SPLINE of one span of
                                                 DEGREE (9 or more): x = 1000 t, y wandering 100 either side of
                                                 its chord, which it crosses at t = k / 8
+    dxf_spline_check.py fold FILE               writes a release 2000 file of one planar cubic SPLINE of one span
+                                                (the engine's Bezier curve) whose control points lie nearly on a
+                                                line in an order that folds it: it runs past its end and back
     dxf_spline_check.py random DIR CASE...      writes DIR/NAME.dxf for each CASE 'NAME:DEGREE:COUNT:SHAPE:PLANAR:
                                                 WEIGHTS:SEED[:chain]', a release 2000 file of one SPLINE of COUNT
                                                 control points drawn with that seed: SHAPE wander (a random walk),
-                                                zigzag or scatter (anywhere in a square, or a cube); PLANAR 1 for
+                                                zigzag, scatter (anywhere in a square, or a cube) or strip (the
+                                                same a hundred times thinner across x: curves that fold back
+                                                along themselves); PLANAR 1 for
                                                 the planar flag and z 0; WEIGHTS 1 for weights from 0.1 to 50
                                                 (evenly spread in their logarithm), 0 for none; knots clamped,
                                                 evenly spaced for an even seed, else uneven with some repeated;
@@ -358,6 +363,17 @@ def wave(path, degree):
     doc.saveas(path)
 
 
+def fold(path):
+    doc = ezdxf.new('R2000')
+    spline = doc.modelspace().add_spline()
+    spline.control_points = [(893.2472106542685, 3.666597764015815), (939.4673495257887, 2.312581153755301),
+                             (88.16778799082702, 2.352297226440336), (491.6942012797346, 0.5408380009869866)]
+    spline.knots = [0.0] * 4 + [1.0] * 4
+    spline.dxf.degree = 3
+    spline.dxf.flags = 8
+    doc.saveas(path)
+
+
 def random_splines(folder, cases):
     for case in cases:
         name, degree, count, shape, planar, weighted, seed = case.split(':')[:7]
@@ -373,6 +389,9 @@ def random_splines(folder, cases):
             points = rng.uniform(-0.2, 0.2, size=(count, axes))
             points[:, 0] += np.arange(count)
             points[:, 1] += np.where(np.arange(count) % 2 == 0, -5.0, 5.0)
+        elif shape == 'strip':
+            points = rng.uniform(0.0, 1000.0, size=(count, axes))
+            points[:, 1:] /= 100.0
         else:
             points = rng.uniform(0.0, 1000.0, size=(count, axes))
         if planar:
@@ -582,6 +601,8 @@ if __name__ == '__main__':
             spans(sys.argv[k], sys.argv[k + 1], sys.argv[k + 2])
     elif sys.argv[1] == 'wave':
         wave(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == 'fold':
+        fold(sys.argv[2])
     elif sys.argv[1] == 'random':
         random_splines(sys.argv[2], sys.argv[3:])
     elif sys.argv[1] == 'chain':

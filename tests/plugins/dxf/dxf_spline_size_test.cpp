@@ -97,16 +97,20 @@ TEST_F(DxfSplineSizeTest, LongSplinesAreSavedInProportionToTheirFiles) {
     }
 }
 
-// One span of degree 9 or 12 (x = 1000 t, y wandering 100 either side of its chord, which it crosses at t =
-// k / 8) was saved as its chord: 100 from the curve, a tenth of its size, and a fifth short of its length.
-// Its chords held at the seven points they were tried at; the control points of the curve's parts bound it.
-TEST_F(DxfSplineSizeTest, HighDegreeSpansAreNotSavedAsTheirChords) {
+// Curves that slipped between the points their chords were tried at. One span of degree 9, 12 or 25 (x =
+// 1000 t, y wandering 100 either side of its chord, which it crosses at t = k / 8) was saved as its chord:
+// 100 from the curve, a tenth of its size, and a fifth short of its length. A planar cubic folded back along
+// itself (the engine's Bezier curve) strayed one and a half hundredths of its size. The control points of
+// the curve's parts bound it.
+TEST_F(DxfSplineSizeTest, CurvesBetweenTheirProbesAreSavedWithinTheirSpans) {
     std::vector<fs::path> sources;
     for (int degree : {9, 12, 25}) {
         sources.push_back(TempDir() / ("wave" + std::to_string(degree) + ".dxf"));
         RunScriptRows("dxf_spline_check.py",
                       "wave '" + sources.back().string() + "' " + std::to_string(degree));
     }
+    sources.push_back(TempDir() / "fold.dxf");
+    RunScriptRows("dxf_spline_check.py", "fold '" + sources.back().string() + "'");
     const Saved saved = SaveAndCheck(sources);
     ASSERT_EQ(saved.spans.size(), sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -119,14 +123,16 @@ TEST_F(DxfSplineSizeTest, HighDegreeSpansAreNotSavedAsTheirChords) {
 }
 
 // Splines of control points drawn at random (fixed seeds): degrees 2 to 25, with weights from 0.1 to 50 or
-// none, control points that wander, zig-zag or scatter over a square or a cube, knots even or uneven and
-// repeated. Every point of each curve lies within half a hundredth of its span's size of the saved polyline
-// (and its points on the curve), by scipy, and the saved file is within 20 times the original. A planar cubic
-// of 2,000 control points scattered over a square (which comes in as the engine's Bezier curve) strayed a
-// hundredth of its span's size.
+// none, control points that wander, zig-zag or scatter over a square, a cube or a thin strip, knots even,
+// uneven and repeated, or those of a chain of Bezier pieces. Every point of each curve lies within half a
+// hundredth of its span's size of the saved polyline (and its points on the curve), by scipy, and the saved
+// file is within 20 times the original. The quadratic of weights strayed 0.63 hundredths, the scattered one
+// of degree 25 1.25 (a planar cubic folded back along itself, which scattered cubics rarely hold, is the
+// test's above).
 TEST_F(DxfSplineSizeTest, RandomSplinesKeepToEverySpan) {
     const char* cases[] = {
         "scatter_cubic:3:2000:scatter:1:0:12",  // the engine's Bezier curve
+        "strip_cubic_chain:3:400:strip:1:0:1:chain",
         "wander_quadratic_weights:2:1000:wander:1:1:3",
         "zigzag_5_space:5:800:zigzag:0:0:4",
         "scatter_7_weights_space:7:600:scatter:0:1:9",
