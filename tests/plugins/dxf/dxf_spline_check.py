@@ -209,8 +209,8 @@ def span_curve(controls, knots, degree, weights):
 
 def span_samples(controls, knots, degree, weights):
     """Points of a B-spline's curve span by span (each span of non-zero length, its ends included): 32 a span,
-    4 for each degree above 8, and more wherever the curve strays from their chain by more than a ten-thousandth
-    of the span's size or two of them lie more than a 32nd of it apart; the span of each point, the size of each span (the largest
+    4 for each degree above 8, and more wherever the curve strays from their chain by more than a 4,000th of
+    the span's size or two of them lie more than a 16th of it apart; the span of each point, the size of each span (the largest
     side of the box of the curve over it), and the length of the curve seen from above (Gauss-Legendre
     quadrature of its speed over eighths of each span)."""
     curve, a, b, end = span_curve(controls, knots, degree, weights)
@@ -224,8 +224,8 @@ def span_samples(controls, knots, degree, weights):
     u = a[:, None] + (b - a)[:, None] * np.linspace(0.0, 1.0, per_span)[None, :]
     points = at(u.reshape(-1)).reshape(len(a), per_span, 3)
     sizes = np.maximum((points.max(axis=1) - points.min(axis=1)).max(axis=1), 1e-12)
-    # Each step between two points halved while its middle point lies more than a ten-thousandth of the span's
-    # size off their chord or they lie more than a 32nd of it apart.
+    # Each step between two points halved while its middle point lies more than a 4,000th of the span's size
+    # off their chord or they lie more than a 16th of it apart.
     low, high = u[:, :-1].reshape(-1), u[:, 1:].reshape(-1)
     span = np.repeat(np.arange(len(a)), per_span - 1)
     p_low, p_high = points[:, :-1].reshape(-1, 3), points[:, 1:].reshape(-1, 3)
@@ -236,7 +236,7 @@ def span_samples(controls, knots, degree, weights):
         length2 = np.maximum((chord * chord).sum(axis=1), 1e-300)
         t = np.clip(((p_middle - p_low) * chord).sum(axis=1) / length2, 0.0, 1.0)
         off = np.linalg.norm(p_middle - p_low - t[:, None] * chord, axis=1)
-        halve = (off > 1e-4 * sizes[span]) | (length2 > (sizes[span] / 32.0) ** 2)
+        halve = (off > 2.5e-4 * sizes[span]) | (length2 > (sizes[span] / 16.0) ** 2)
         if not halve.any():
             break
         keep = ~halve
@@ -297,13 +297,16 @@ def chain_distances(points, chain):
 
 def span_deviation(chain, curve, span, sizes):
     """The farthest the chain lies from the curve and the curve from the chain, each distance as a share of
-    the size of the span nearest to it."""
+    the size of the span nearest to it (for a point of the chain, the largest of that span and its two
+    neighbours: a point where a span meets a far smaller one belongs to either)."""
     if len(chain) == 0:
         return math.inf
     chain = np.asarray(chain, dtype=float)
     from_curve = chain_distances(curve, chain) / sizes[span]
-    nearest = cKDTree(curve).query(chain)[1]
-    from_chain = chain_distances(chain, curve) / sizes[span[nearest]]
+    nearest = span[cKDTree(curve).query(chain)[1]]
+    around = np.maximum(sizes[nearest], np.maximum(sizes[np.maximum(nearest - 1, 0)],
+                                                   sizes[np.minimum(nearest + 1, len(sizes) - 1)]))
+    from_chain = chain_distances(chain, curve) / around
     return float(max(from_curve.max(), from_chain.max()))
 
 
