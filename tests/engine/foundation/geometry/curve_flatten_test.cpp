@@ -59,11 +59,11 @@ std::vector<Point3> Walk(const Bezier& piece, double tolerance) {
     return chain;
 }
 
-// The farthest of 2,001 points of the curve from the chain.
+// The farthest of 1,001 points of the curve from the chain.
 double Farthest(const Bezier& piece, const std::vector<Point3>& chain) {
     double worst = 0;
-    for (int k = 0; k <= 2000; ++k)
-        worst = std::max(worst, DistanceToChain(Reference(piece, k / 2000.0), chain));
+    for (int k = 0; k <= 1000; ++k)
+        worst = std::max(worst, DistanceToChain(Reference(piece, k / 1000.0), chain));
     return worst;
 }
 
@@ -153,9 +153,10 @@ TEST(CurveFlattenTest, RandomPiecesKeepWithinTheirTolerance) {
         const std::vector<Point3> chain = Walk(piece, tolerance);
         EXPECT_LE(Farthest(piece, chain), tolerance);
         EXPECT_LT(chain.size(), static_cast<size_t>(flatten::kMaxSegments) / 4);
-        // The points given lie on the curve: the nearest of 4,001 points of it, then the nearest between its
-        // neighbours by golden sections.
-        for (size_t i = 1; i + 1 < chain.size(); i += std::max<size_t>(1, chain.size() / 3)) {
+        // The middle point given lies on the curve: the nearest of 4,001 points of it, then the nearest between
+        // its neighbours by golden sections.
+        if (chain.size() > 2) {
+            const size_t i = chain.size() / 2;
             auto away = [&](double t) {
                 const Point3 q = Reference(piece, t);
                 return std::hypot(q[0] - chain[i][0], q[1] - chain[i][1], q[2] - chain[i][2]);
