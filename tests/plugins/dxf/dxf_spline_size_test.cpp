@@ -126,7 +126,7 @@ TEST_F(DxfSplineSizeTest, CurvesBetweenTheirProbesAreSavedWithinTheirSpans) {
 // none, control points that wander, zig-zag or scatter over a square, a cube or a thin strip, knots even,
 // uneven and repeated, or those of a chain of Bezier pieces. Every point of each curve lies within half a
 // hundredth of its span's size of the saved polyline (and its points on the curve), by scipy, and the saved
-// file is within 20 times the original. The quadratic of weights strayed 0.63 hundredths, the scattered one
+// file is within 20 times the original. The quadratic of weights strayed 0.62 hundredths, the scattered one
 // of degree 25 1.25 (a planar cubic folded back along itself, which scattered cubics rarely hold, is the
 // test's above).
 TEST_F(DxfSplineSizeTest, RandomSplinesKeepToEverySpan) {
