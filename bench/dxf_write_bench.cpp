@@ -205,21 +205,25 @@ void BM_DxfWriteScaledLinetypes(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfWriteScaledLinetypes)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A file of one long cubic spline opened once and written to a file: rational and gentle, rational and
+// A file of one long spline opened once and written to a file: cubic, rational and gentle, rational and
 // straight, a contour without the planar flag (these three come in as the polyline along their curve) and a
-// planar contour (the engine's Bezier curve). Each span or segment is written in as few points as keep within
-// two thousandths of its size: the cost and the file's size (counter "ratio": to the original's) must grow
-// linearly with the control points.
+// planar contour (the engine's Bezier curve); and a rational contour of degree 25, weights up to 20. Each
+// span or segment is written in as few points as keep within two thousandths of its size: the cost and the
+// file's size (counter "ratio": to the original's) must grow linearly with the control points.
 void BM_DxfWriteLongSpline(benchmark::State& state) {
     using dxf_spline_files::SplineShape;
     static const struct {
         int flags;
         SplineShape shape;
-    } kKinds[] = {{12, SplineShape::kGentle}, {12, SplineShape::kStraight}, {0, SplineShape::kContour},
-                  {8, SplineShape::kContour}};
+        double heaviest;
+        int degree;
+    } kKinds[] = {{12, SplineShape::kGentle, 2.0, 3}, {12, SplineShape::kStraight, 2.0, 3},
+                  {0, SplineShape::kContour, 2.0, 3}, {8, SplineShape::kContour, 2.0, 3},
+                  {12, SplineShape::kContour, 20.0, 25}};
     const VzEngineCalls engine = LinkedEngine();
     const auto& kind = kKinds[state.range(1)];
-    const std::string text = dxf_spline_files::SplineText(state.range(0), kind.flags, kind.shape);
+    const std::string text =
+        dxf_spline_files::SplineText(state.range(0), kind.flags, kind.shape, kind.heaviest, kind.degree);
     const std::filesystem::path source =
         std::filesystem::temp_directory_path() / ("vz_dxf_spline_source_" + std::to_string(::getpid()) + ".dxf");
     std::ofstream(source, std::ios::binary) << text;
@@ -233,7 +237,7 @@ void BM_DxfWriteLongSpline(benchmark::State& state) {
     vzDeleteDrawing(drawing);
 }
 BENCHMARK(BM_DxfWriteLongSpline)
-    ->ArgsProduct({{5000, 20000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{5000, 20000}, {0, 1, 2, 3, 4}})
     ->ArgNames({"controls", "kind"})
     ->Unit(benchmark::kMillisecond);
 

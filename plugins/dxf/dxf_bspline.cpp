@@ -11,7 +11,7 @@ namespace dxf_bspline {
 // Most points drawn along one curve followed within its whole size, and the highest degree drawn (the
 // files' splines stay far below).
 constexpr size_t kMaxSamples = 4096;
-constexpr size_t kMaxDegree = 25;
+constexpr size_t kMaxDegree = flatten::kMaxDegree;
 // How far the straight segments drawn along a curve may stray from it, as a share of the curve's size (or of
 // each span's): half a thousandth keeps it true to a pixel of a symbol shown two thousand pixels wide, with a
 // few points for a gentle span and none wasted on a straight one. Each span gets from 1 to kMaxSpanSteps
@@ -19,8 +19,8 @@ constexpr size_t kMaxDegree = 25;
 constexpr double kFlatness = 5e-4;
 constexpr size_t kMaxSpanSteps = 64;
 // The same for each span of its own size: two thousandths, about as close as the engine draws a Bezier
-// segment of its own, so that a long curve of many small spans keeps the detail of each. Each span is halved
-// (at most 64 segments) only as far as its chords need.
+// segment of its own, so that a long curve of many small spans keeps the detail of each. Each span takes
+// only as many segments as its chords need.
 constexpr double kSpanFlatness = 2e-3;
 // Ends of neighbouring spans this close, as a share of the tolerance, are one point: rounding, not a gap.
 constexpr double kGapShare = 1e-3;
@@ -45,23 +45,48 @@ double BoxSize(const std::vector<DxfBSplinePoint>& controls, size_t first, size_
     return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
 }
 
-// The blossom of the polynomial that the curve is on the span from knot s to knot s + 1, at the p values
-// `at`: de Boor's algorithm with the value of each level its own. The same value at every level is the point
-// of the curve; a values and b values, the ends of the span, give the control points of the span's Bezier
-// form.
-DxfBSplinePoint Blossom(size_t p, size_t s, const std::vector<double>& knots,
-                        const std::vector<DxfBSplinePoint>& controls, const std::vector<double>& at) {
-    std::vector<DxfBSplinePoint> d(controls.begin() + static_cast<std::ptrdiff_t>(s - p),
-                                   controls.begin() + static_cast<std::ptrdiff_t>(s + 1));
-    for (size_t r = 1; r <= p; ++r)
-        for (size_t j = p; j >= r; --j) {
-            const size_t i = s - p + j;
-            // Never 0: the knots on either side of a span of non-zero length.
-            const double alpha = (at[r - 1] - knots[i]) / (knots[i + p + 1 - r] - knots[i]);
-            for (size_t c = 0; c < 3; ++c)
-                d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
-        }
-    return d[p];
+// The span from knot s to knot s + 1 as a Bezier piece in homogeneous form (with the weights, or all 1 when
+// there are none), in p (p + 1) steps. Its polynomial's control points d[s - p] .. d[s] have for blossom
+// values the p knots on either side of the span. De Boor's construction at the span's start raises the knots
+// on the left to it: the last point of each level has one more of them at the start. Those points are the
+// control points of the same polynomial over the start p times and the knots on the right; the same
+// construction at the span's end raises those on the right, and the first point of each level is the next of
+// the Bezier form.
+flatten::Bezier SpanBezier(size_t p, size_t s, const std::vector<double>& knots,
+                           const std::vector<DxfBSplinePoint>& controls, const std::vector<double>& weights) {
+    std::array<flatten::Weighted, flatten::kMaxDegree + 1> d;
+    for (size_t j = 0; j <= p; ++j) {
+        const size_t i = s - p + j;
+        const double w = weights.empty() ? 1.0 : weights[i];
+        d[j] = {controls[i][0] * w, controls[i][1] * w, controls[i][2] * w, w};
+    }
+    // Knot k of the span's window, k from 1 to 2p; the span runs from knot p to knot p + 1.
+    auto knot = [&](size_t k) { return knots[s - p + k]; };
+    const double start = knots[s], end = knots[s + 1];
+    auto lerp = [](flatten::Weighted& to, const flatten::Weighted& from, double alpha) {
+        for (size_t a = 0; a < 4; ++a)
+            to[a] = from[a] + alpha * (to[a] - from[a]);
+    };
+    // Point j of level r has for blossom values r times the start and the knots j + 1 .. j + p - r. The
+    // divisors are never 0: knot j lies at or before the start, knot j + p + 1 - r at or after the end.
+    std::array<flatten::Weighted, flatten::kMaxDegree + 1> e;  // the last point of each level, in reverse
+    e[p] = d[p];
+    for (size_t r = 1; r <= p; ++r) {
+        for (size_t j = p; j >= r; --j)
+            lerp(d[j], d[j - 1], (start - knot(j)) / (knot(j + p + 1 - r) - knot(j)));
+        e[p - r] = d[p];
+    }
+    // Over the start p times and knots p + 1 .. 2p, point j of level r has for blossom values r times the end,
+    // the start p - j times and knots p + 1 .. j + p - r: its first point, the start p - r times.
+    flatten::Bezier piece;
+    piece.degree = static_cast<int>(p);
+    piece.control[0] = e[0];
+    for (size_t r = 1; r <= p; ++r) {
+        for (size_t j = p; j >= r; --j)
+            lerp(e[j], e[j - 1], (end - start) / (knot(j + p + 1 - r) - start));
+        piece.control[r] = e[r];
+    }
+    return piece;
 }
 
 }  // namespace dxf_bspline
@@ -99,16 +124,16 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
     };
     const double wholeTolerance = kFlatness * BoxSize(controls, 0, n);
     if (detail == DxfCurveDetail::kEachSpan) {
-        // Each span followed by the longest chords that keep within its tolerance: one segment for a straight
-        // span, a few for a gentle one, whatever its weights.
+        // Each span followed by the longest chords that keep within its tolerance (those its Bezier form's
+        // control points keep to): one segment for a straight span, a few for a gentle one, whatever its
+        // degree and weights.
         bool started = false;
         for (size_t s = p; s < n; ++s) {
             if (!(knots[s] < knots[s + 1]))
                 continue;
-            auto span = [&](double u) { return at(s, u); };
-            const double tolerance =
-                std::min(wholeTolerance, kSpanFlatness * flatten::PieceSize(span, knots[s], knots[s + 1]));
-            const DxfBSplinePoint start = at(s, knots[s]);
+            const flatten::Bezier span = SpanBezier(p, s, knots, controls, weights);
+            const double tolerance = std::min(wholeTolerance, kSpanFlatness * flatten::Size(span));
+            const DxfBSplinePoint start = flatten::Place(span.control[0]);
             // The first point; and where a knot repeated past the degree breaks the curve, the start of the
             // span after the gap (a difference far below the tolerance is rounding, not a gap).
             double gap = 0.0;
@@ -117,11 +142,7 @@ bool DxfBSplinePoints(int degree, const std::vector<double>& knots, const std::v
             if (!started || !(gap <= kGapShare * tolerance))
                 out.push_back(start);
             started = true;
-            const DxfBSplinePoint end = at(s, knots[s + 1]);
-            // A rational span probed at least as densely as the most segments a span takes.
-            const double spacing = weighted ? (knots[s + 1] - knots[s]) / kMaxSpanSteps : HUGE_VAL;
-            flatten::Piece(span, knots[s], knots[s + 1], start, end, tolerance,
-                           [&](const DxfBSplinePoint& q) { out.push_back(q); }, spacing);
+            flatten::Piece(span, tolerance, [&](const DxfBSplinePoint& q) { out.push_back(q); });
         }
         return true;
     }
@@ -178,16 +199,12 @@ bool DxfBezierSegments(int degree, const std::vector<double>& knots, const std::
     const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
     if (!Usable(p, knots, n))
         return false;
-    std::vector<double> at(p);
     for (size_t s = p; s < n; ++s) {
         if (!(knots[s] < knots[s + 1]))
             continue;
-        // Point j of the span's Bezier form: the blossom at p - j times its start and j times its end.
-        for (size_t j = 0; j <= p; ++j) {
-            std::fill(at.begin(), at.end() - static_cast<std::ptrdiff_t>(j), knots[s]);
-            std::fill(at.end() - static_cast<std::ptrdiff_t>(j), at.end(), knots[s + 1]);
-            out.push_back(Blossom(p, s, knots, controls, at));
-        }
+        const flatten::Bezier span = SpanBezier(p, s, knots, controls, {});
+        for (size_t j = 0; j <= p; ++j)
+            out.push_back(flatten::Place(span.control[j]));
     }
     return true;
 }

@@ -12,9 +12,10 @@ using DxfBSplinePoint = std::array<double, 3>;  // x, y, z
 
 // How finely DxfBSplinePoints follows a curve: within half a thousandth of the whole curve's size (the
 // largest side of its control points' box), at most a few thousand points in all; or within two thousandths
-// of each span's own size (the largest side of the box of the curve over it) as well, each span
-// halved only as far as its chords need (one segment for a straight span, a few for a gentle one, at most 64),
-// so that a long curve keeps the detail of its least span in as many points as its shape needs.
+// of each span's own size (the largest side of the box of the curve over it) as well, whatever the span's
+// degree and weights: each chord is kept only where the control points of the curve's part over it lie
+// within that (one segment for a straight span, a few for a gentle one), so that a long curve keeps the
+// detail of its least span in as many points as its shape needs.
 enum class DxfCurveDetail { kWholeCurve, kEachSpan };
 
 // Appends to `out` points along the curve from its start (knot `degree`) to its end (knot n, n control

@@ -208,29 +208,19 @@ bool VzFitSink::AddBezierInterior(const CGePoint* control, int controlCount, int
 bool VzFitSink::AddFlatBezierInterior(const CGePoint* control, int controlCount, double flatness, int32_t vertex) {
     if (!control || (controlCount != 3 && controlCount != 4))
         return false;
-    flatten::Point3 c[4];
+    flatten::Bezier piece;
+    piece.degree = controlCount - 1;
     for (int i = 0; i < controlCount; ++i)
-        c[i] = {control[i].x, control[i].y, 0.0};
-    // The curve at t by de Casteljau's construction.
-    auto at = [&](double t) {
-        flatten::Point3 d[4];
-        std::copy(c, c + controlCount, d);
-        for (int r = 1; r < controlCount; ++r)
-            for (int j = 0; j < controlCount - r; ++j)
-                for (int a = 0; a < 2; ++a)
-                    d[j][a] = (1.0 - t) * d[j][a] + t * d[j + 1][a];
-        return d[0];
-    };
+        piece.control[i] = {control[i].x, control[i].y, 0.0, 1.0};
     // Every point the walk gives but the last, the curve's end, which the next vertex brings.
     bool pending = false, ok = true;
     flatten::Point3 held{};
-    flatten::Piece(at, 0.0, 1.0, c[0], c[controlCount - 1], flatness * flatten::PieceSize(at, 0.0, 1.0),
-                   [&](const flatten::Point3& q) {
-                       if (pending)
-                           ok = Add(CGePoint{held[0], held[1]}, vertex) && ok;
-                       held = q;
-                       pending = true;
-                   });
+    flatten::Piece(piece, flatness * flatten::Size(piece), [&](const flatten::Point3& q) {
+        if (pending)
+            ok = Add(CGePoint{held[0], held[1]}, vertex) && ok;
+        held = q;
+        pending = true;
+    });
     return ok;
 }
 

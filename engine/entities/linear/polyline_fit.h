@@ -91,9 +91,9 @@ public:
     // The n - 1 interior points of a quadratic (three control points) or cubic (four) Bezier at t = k/n.
     // The shared sink refuses the whole curve (false, nothing written) as the library's buffer routines do.
     bool AddBezierInterior(const CGePoint* control, int controlCount, int n, int32_t vertex);
-    // The same curve's interior points, as few as keep its chords within `flatness` times its size (the
-    // largest side of its box, flatten::PieceSize): for exports, which need no more than the curve's shape
-    // asks. False when the shared sink dropped a point.
+    // The same curve's interior points, as few as keep every point of it within `flatness` times its size (the
+    // largest side of its box, flatten::Size) of their chords: for exports, which need no more than the
+    // curve's shape asks. False when the shared sink dropped a point.
     bool AddFlatBezierInterior(const CGePoint* control, int controlCount, double flatness, int32_t vertex);
     // Start point and the n - 1 interior points of a quadratic Bezier, or the n points t = k/n, k = 0..n-1,
     // of a uniform cubic B-spline span; the shared sink refuses a curve reaching kSharedArrayLimit.

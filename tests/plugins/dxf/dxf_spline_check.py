@@ -20,13 +20,13 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
             when there are none; closed: 1 when the spline is marked closed and its curve ends where it
             starts, else 0; closedexport: 1 when the export's entity is marked closed, else 0
         VTX handle x y z        each vertex of that entity
-    dxf_spline_check.py spans ORIGINAL EXPORT DRAWN
-                                                for each SPLINE of the original, its curve span by span:
+    dxf_spline_check.py spans ORIGINAL EXPORT DRAWN [ORIGINAL EXPORT DRAWN ...]
+                                                for each SPLINE of each original, its curve span by span:
         SPANS handle drawn saved length drawnlength savedlength
             drawn and saved: the farthest that the points in DRAWN (rows 'handle x y') and the export's entity of
             that handle (read with ezdxf's tag reader) lie from the curve, and the curve from their chain, seen from above,
             each distance as a share of the size of the span it is nearest to (the largest side of the box of
-            the curve over that span), inf when there is nothing; length: the curve's length; drawnlength and
+            the curve over that span), inf when there is nothing; length: the curve's length seen from above; drawnlength and
             savedlength: those of the two chains
     dxf_spline_check.py chain CONTROLS EXPORT HANDLE DRAWN
         SPANS chain drawn saved length drawnlength savedlength xmin ymin xmax ymax
@@ -34,6 +34,24 @@ independent DXF library, and evaluated with scipy's B-splines, one item a line w
             that handle in EXPORT and every point of DRAWN, with the box of the curve
     dxf_spline_check.py bumps FILE COUNT        writes a release 2000 file of one planar cubic SPLINE, a chain of
                                                 COUNT Bezier segments, each a bump 3 wide and 1.5 high
+    dxf_spline_check.py wave FILE DEGREE        writes a release 2000 file of one planar SPLINE of one span of
+                                                DEGREE (9 or more): x = 1000 t, y wandering 100 either side of
+                                                its chord, which it crosses at t = k / 8
+    dxf_spline_check.py fold FILE               writes a release 2000 file of one planar cubic SPLINE of one span
+                                                (the engine's Bezier curve) whose control points lie nearly on a
+                                                line in an order that folds it: it runs past its end and back
+    dxf_spline_check.py random DIR CASE...      writes DIR/NAME.dxf for each CASE 'NAME:DEGREE:COUNT:SHAPE:PLANAR:
+                                                WEIGHTS:SEED[:chain]', a release 2000 file of one SPLINE of COUNT
+                                                control points drawn with that seed: SHAPE wander (a random walk),
+                                                zigzag, scatter (anywhere in a square, or a cube) or strip (the
+                                                same a hundred times thinner across x: curves that fold back
+                                                along themselves); PLANAR 1 for
+                                                the planar flag and z 0; WEIGHTS 1 for weights from 0.1 to 50
+                                                (evenly spread in their logarithm), 0 for none; knots clamped,
+                                                evenly spaced for an even seed, else uneven with some repeated;
+                                                with chain, each inner knot DEGREE times: the control points are
+                                                those of a chain of Bezier pieces (COUNT made one more than a
+                                                multiple of DEGREE)
     dxf_spline_check.py bezier FILE             for each case of FILE (rows 'CASE name', 'KNOTS k...', 'CTRL x y
                                                 z' and 'AT u x y z', tab-separated: a cubic B-spline and points
                                                 said to be on it at u):
@@ -189,55 +207,106 @@ def span_curve(controls, knots, degree, weights):
     return curve, a, b, np.nextafter(knots[n], -math.inf)
 
 
-def span_samples(controls, knots, degree, weights, per_span=32):
-    """Points of a B-spline's curve span by span (each span of non-zero length, its ends included), the span
-    of each point, the size of each span (the largest side of the box of the curve over it), and the curve's
-    length (Gauss-Legendre quadrature of its speed over each span)."""
+def span_samples(controls, knots, degree, weights):
+    """Points of a B-spline's curve span by span (each span of non-zero length, its ends included): 32 a span,
+    4 for each degree above 8, and more wherever the curve strays from their chain by more than a 4,000th of
+    the span's size or two of them lie more than a 16th of it apart; the span of each point, the size of each span (the largest
+    side of the box of the curve over it), and the length of the curve seen from above (Gauss-Legendre
+    quadrature of its speed over eighths of each span)."""
     curve, a, b, end = span_curve(controls, knots, degree, weights)
-    fractions = np.linspace(0.0, 1.0, per_span)
-    # The very end of the last span is the curve's end, which scipy leaves out of its domain.
-    u = np.minimum((a[:, None] + (b - a)[:, None] * fractions[None, :]).reshape(-1), end)
-    h = curve(u)
-    points = h[:, :3] / h[:, 3:4]
-    span = np.repeat(np.arange(len(a)), per_span)
-    boxes = points.reshape(len(a), per_span, 3)
-    sizes = (boxes.max(axis=1) - boxes.min(axis=1)).max(axis=1)
+
+    def at(u):
+        # The very end of the last span is the curve's end, which scipy leaves out of its domain.
+        h = curve(np.minimum(u, end))
+        return h[:, :3] / h[:, 3:4]
+
+    per_span = max(32, 4 * curve.k)
+    u = a[:, None] + (b - a)[:, None] * np.linspace(0.0, 1.0, per_span)[None, :]
+    points = at(u.reshape(-1)).reshape(len(a), per_span, 3)
+    sizes = np.maximum((points.max(axis=1) - points.min(axis=1)).max(axis=1), 1e-12)
+    # Each step between two points halved while its middle point lies more than a 4,000th of the span's size
+    # off their chord or they lie more than a 16th of it apart.
+    low, high = u[:, :-1].reshape(-1), u[:, 1:].reshape(-1)
+    span = np.repeat(np.arange(len(a)), per_span - 1)
+    p_low, p_high = points[:, :-1].reshape(-1, 3), points[:, 1:].reshape(-1, 3)
+    for _ in range(16):
+        middle = (low + high) / 2.0
+        p_middle = at(middle)
+        chord = p_high - p_low
+        length2 = np.maximum((chord * chord).sum(axis=1), 1e-300)
+        t = np.clip(((p_middle - p_low) * chord).sum(axis=1) / length2, 0.0, 1.0)
+        off = np.linalg.norm(p_middle - p_low - t[:, None] * chord, axis=1)
+        halve = (off > 2.5e-4 * sizes[span]) | (length2 > (sizes[span] / 16.0) ** 2)
+        if not halve.any():
+            break
+        keep = ~halve
+        low = np.concatenate([low[keep], low[halve], middle[halve]])
+        high = np.concatenate([high[keep], middle[halve], high[halve]])
+        p_low = np.concatenate([p_low[keep], p_low[halve], p_middle[halve]])
+        p_high = np.concatenate([p_high[keep], p_middle[halve], p_high[halve]])
+        span = np.concatenate([span[keep], span[halve], span[halve]])
+    fine = np.concatenate([low, b])
+    span = np.concatenate([span, np.arange(len(a))])
+    order = np.lexsort((fine, span))
+    span = span[order]
+    points = np.concatenate([p_low, at(b)])[order]
     nodes, gauss = np.polynomial.legendre.leggauss(16)
-    u = np.minimum((a[:, None] + (b - a)[:, None] * (nodes[None, :] + 1.0) / 2.0).reshape(-1), end)
+    eighths = np.linspace(0.0, 1.0, 9)
+    low = (a[:, None] + (b - a)[:, None] * eighths[None, :-1]).reshape(-1)
+    high = (a[:, None] + (b - a)[:, None] * eighths[None, 1:]).reshape(-1)
+    u = np.minimum((low[:, None] + (high - low)[:, None] * (nodes[None, :] + 1.0) / 2.0).reshape(-1), end)
     h = curve(u)
     dh = curve(u, nu=1)
-    # The derivative of x / w: (x' w - x w') / w^2.
-    speed = np.linalg.norm((dh[:, :3] * h[:, 3:4] - h[:, :3] * dh[:, 3:4]) / h[:, 3:4] ** 2, axis=1)
-    length = float((speed.reshape(len(a), -1) * gauss[None, :]).sum(axis=1).dot((b - a) / 2.0))
-    return points, span, np.maximum(sizes, 1e-12), length
+    # The derivative of x / w: (x' w - x w') / w^2, seen from above.
+    speed = np.linalg.norm((dh[:, :2] * h[:, 3:4] - h[:, :2] * dh[:, 3:4]) / h[:, 3:4] ** 2, axis=1)
+    length = float((speed.reshape(len(low), -1) * gauss[None, :]).sum(axis=1).dot((high - low) / 2.0))
+    return points, span, sizes, length
 
 
-def chain_distances(points, chain, k=4):
-    """The distance of each point from the chain of points, from the segments on either side of the k chain
-    points nearest to it (never below the true distance)."""
+def chain_distances(points, chain):
+    """The distance of each point from the chain of points: the least from the segments whose middles lie
+    within reach of it (its distance from the nearest vertex and half the longest segment, the segments
+    longer than twice the median cut into pieces first), which hold the nearest point of the chain."""
+    chain = np.asarray(chain, dtype=float)
     if len(chain) == 1:
         return np.linalg.norm(points - chain[0], axis=1)
-    nearest = cKDTree(chain).query(points, k=min(k, len(chain)))[1].reshape(len(points), -1)
-    best = np.full(len(points), math.inf)
-    for first in (nearest - 1, nearest):
-        first = np.clip(first, 0, len(chain) - 2)
-        a = chain[first]
-        d = chain[first + 1] - a
-        offset = points[:, None, :] - a
-        t = np.clip((offset * d).sum(axis=2) / np.maximum((d * d).sum(axis=2), 1e-300), 0.0, 1.0)
-        best = np.minimum(best, np.linalg.norm(offset - t[:, :, None] * d, axis=2).min(axis=1))
+    d = np.diff(chain, axis=0)
+    lengths = np.linalg.norm(d, axis=1)
+    longest = max(2.0 * float(np.median(lengths)), 1e-300)
+    pieces = np.clip(np.ceil(lengths / longest), 1, 1000000).astype(int)
+    segment = np.repeat(np.arange(len(d)), pieces)
+    first = np.repeat(np.cumsum(pieces) - pieces, pieces)
+    along = (np.arange(pieces.sum()) - first) / np.repeat(pieces, pieces)
+    starts = chain[segment] + along[:, None] * d[segment]
+    steps = d[segment] / np.repeat(pieces, pieces)[:, None]
+    ends = np.vstack([starts, chain[-1:]])
+    best = cKDTree(ends).query(points)[0]
+    reach = best + 0.5 * float(np.linalg.norm(steps, axis=1).max())
+    middles = cKDTree(starts + 0.5 * steps)
+    for first_point in range(0, len(points), 20000):
+        rows = slice(first_point, first_point + 20000)
+        near = middles.query_ball_point(points[rows], reach[rows])
+        counts = np.array([len(n) for n in near])
+        which = np.concatenate([np.asarray(n, dtype=int) for n in near] + [np.zeros(0, dtype=int)])
+        owner = np.repeat(np.arange(len(counts)), counts) + first_point
+        offset = points[owner] - starts[which]
+        t = np.clip((offset * steps[which]).sum(axis=1) / np.maximum((steps[which] ** 2).sum(axis=1), 1e-300), 0.0, 1.0)
+        np.minimum.at(best, owner, np.linalg.norm(offset - t[:, None] * steps[which], axis=1))
     return best
 
 
 def span_deviation(chain, curve, span, sizes):
     """The farthest the chain lies from the curve and the curve from the chain, each distance as a share of
-    the size of the span nearest to it."""
+    the size of the span nearest to it (for a point of the chain, the largest of that span and its two
+    neighbours: a point where a span meets a far smaller one belongs to either)."""
     if len(chain) == 0:
         return math.inf
     chain = np.asarray(chain, dtype=float)
     from_curve = chain_distances(curve, chain) / sizes[span]
-    nearest = cKDTree(curve).query(chain)[1]
-    from_chain = chain_distances(chain, curve) / sizes[span[nearest]]
+    nearest = span[cKDTree(curve).query(chain)[1]]
+    around = np.maximum(sizes[nearest], np.maximum(sizes[np.maximum(nearest - 1, 0)],
+                                                   sizes[np.minimum(nearest + 1, len(sizes) - 1)]))
+    from_chain = chain_distances(chain, curve) / around
     return float(max(from_curve.max(), from_chain.max()))
 
 
@@ -264,18 +333,97 @@ def saved_chain(chains, handle):
 
 
 def spans(original, export, drawn_file):
+    out = []
     source = read(original)
     splines = [e for e in source.entitydb.values()
                if e.dxftype() == 'SPLINE' and e.is_alive and len(e.control_points) > 0]
     chains, _ = exported_chains(export, {spline.dxf.handle.upper() for spline in splines})
     drawn = drawn_rows(drawn_file)
-    out = []
     for spline in splines:
         handle = spline.dxf.handle.upper()
         samples = span_samples([list(p) for p in spline.control_points], list(spline.knots), spline.dxf.degree,
                                list(spline.weights))
         out.append(span_row(handle, samples, drawn.get(handle, []), saved_chain(chains, handle)))
     sys.stdout.write(''.join('\t'.join(fields) + '\n' for fields in out))
+
+
+def wave(path, degree):
+    """One span of `degree`: x = 1000 t, y = c (t - 0) (t - 1/8) ... (t - 1) times factors without a root
+    between 0 and 1, scaled to wander 100 either side of the x axis."""
+    t = np.linspace(0.0, 1.0, 4001)
+    roots = [k / 8 for k in range(9)] + [(1.5 + k // 2) if k % 2 == 0 else -(0.5 + k // 2) for k in range(degree - 9)]
+    power = np.polynomial.polynomial.polyfromroots(roots)
+    power *= 100.0 / np.abs(np.polynomial.polynomial.polyval(t, power)).max()
+    # The Bernstein coefficients of a polynomial of power coefficients a: b_i = sum over k <= i of
+    # C(i, k) / C(degree, k) a_k.
+    y = [sum(math.comb(i, k) / math.comb(degree, k) * power[k] for k in range(i + 1)) for i in range(degree + 1)]
+    doc = ezdxf.new('R2000')
+    spline = doc.modelspace().add_spline()
+    spline.control_points = [(1000.0 * i / degree, y[i], 0.0) for i in range(degree + 1)]
+    spline.knots = [0.0] * (degree + 1) + [1.0] * (degree + 1)
+    spline.dxf.degree = degree
+    spline.dxf.flags = 8
+    doc.saveas(path)
+
+
+def fold(path):
+    doc = ezdxf.new('R2000')
+    spline = doc.modelspace().add_spline()
+    spline.control_points = [(893.2472106542685, 3.666597764015815), (939.4673495257887, 2.312581153755301),
+                             (88.16778799082702, 2.352297226440336), (491.6942012797346, 0.5408380009869866)]
+    spline.knots = [0.0] * 4 + [1.0] * 4
+    spline.dxf.degree = 3
+    spline.dxf.flags = 8
+    doc.saveas(path)
+
+
+def random_splines(folder, cases):
+    for case in cases:
+        name, degree, count, shape, planar, weighted, seed = case.split(':')[:7]
+        degree, count, planar, weighted, seed = int(degree), int(count), planar == '1', weighted == '1', int(seed)
+        chain = case.endswith(':chain')
+        if chain:
+            count -= (count - 1) % degree
+        rng = np.random.default_rng(seed)
+        axes = 2 if planar else 3
+        if shape == 'wander':
+            points = np.cumsum(rng.normal(size=(count, axes)), axis=0)
+        elif shape == 'zigzag':
+            points = rng.uniform(-0.2, 0.2, size=(count, axes))
+            points[:, 0] += np.arange(count)
+            points[:, 1] += np.where(np.arange(count) % 2 == 0, -5.0, 5.0)
+        elif shape == 'strip':
+            points = rng.uniform(0.0, 1000.0, size=(count, axes))
+            points[:, 1:] /= 100.0
+        else:
+            points = rng.uniform(0.0, 1000.0, size=(count, axes))
+        if planar:
+            points = np.column_stack([points, np.zeros(count)])
+        inner = count - degree - 1
+        if chain:
+            gaps = (np.arange(inner + 1) % degree == 0).astype(float)
+        elif seed % 2 == 0:
+            gaps = np.ones(inner + 1)
+        else:
+            # Uneven gaps, one in ten of the inner knots repeated (up to the degree, the curve kept whole).
+            gaps = rng.uniform(0.05, 3.0, size=inner + 1)
+            k = 1
+            while k < inner:
+                repeats = min(int(rng.integers(1, degree)), inner - k) if rng.random() < 0.1 else 0
+                gaps[k : k + repeats] = 0.0
+                k += repeats + 1
+        inner_knots = list(np.cumsum(gaps)[:-1])
+        end = float(np.sum(gaps))
+        doc = ezdxf.new('R2000')
+        spline = doc.modelspace().add_spline()
+        spline.control_points = [tuple(float(c) for c in p) for p in points]
+        spline.knots = [0.0] * (degree + 1) + [float(k) for k in inner_knots] + [end] * (degree + 1)
+        spline.dxf.degree = degree
+        spline.dxf.flags = 8 if planar else 0
+        if weighted:
+            spline.weights = [float(w) for w in np.exp(rng.uniform(math.log(0.1), math.log(50.0), size=count))]
+            spline.dxf.flags |= 4
+        doc.saveas(f'{folder}/{name}.dxf')
 
 
 def chain(controls_file, export, handle, drawn_file):
@@ -452,7 +600,14 @@ if __name__ == '__main__':
     elif sys.argv[1] == 'bezier':
         bezier(sys.argv[2])
     elif sys.argv[1] == 'spans':
-        spans(sys.argv[2], sys.argv[3], sys.argv[4])
+        for k in range(2, len(sys.argv) - 2, 3):
+            spans(sys.argv[k], sys.argv[k + 1], sys.argv[k + 2])
+    elif sys.argv[1] == 'wave':
+        wave(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == 'fold':
+        fold(sys.argv[2])
+    elif sys.argv[1] == 'random':
+        random_splines(sys.argv[2], sys.argv[3:])
     elif sys.argv[1] == 'chain':
         chain(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     elif sys.argv[1] == 'bumps':

@@ -16,10 +16,12 @@ namespace dxf_spline_files {
 // wave (x steps by 1, y follows a sine of period about 630), a straight line (y = x / 2).
 enum class SplineShape { kContour, kGentle, kStraight };
 
-// The text of a release 2000 drawing holding one cubic SPLINE of `controls` control points (at least 4) of
-// that shape, clamped with evenly spaced knots. It has controls - 3 spans. Its flags (group 70) are `flags`:
-// planar by default; with the rational flag (4) the weights go 1, (1 + heaviest) / 2, heaviest, 1, ...
-inline std::string SplineText(int64_t controls, int flags, SplineShape shape, double heaviest = 2.0) {
+// The text of a release 2000 drawing holding one SPLINE of `degree` (cubic by default) of `controls` control
+// points (more than the degree) of that shape, clamped with evenly spaced knots. It has controls - degree
+// spans. Its flags (group 70) are `flags`: planar by default; with the rational flag (4) the weights go 1,
+// (1 + heaviest) / 2, heaviest, 1, ...
+inline std::string SplineText(int64_t controls, int flags, SplineShape shape, double heaviest = 2.0,
+                              int64_t degree = 3) {
     using dxf_block_files::detail::Decimal;
     using dxf_block_files::detail::Group;
     // Numbers as the files of drawing programs give them: with a decimal point, "12.0" for 12.
@@ -42,13 +44,13 @@ inline std::string SplineText(int64_t controls, int flags, SplineShape shape, do
     Group(out, 8, "0");
     Group(out, 100, "AcDbSpline");
     Group(out, 70, Decimal(flags));
-    Group(out, 71, "3");
-    Group(out, 72, Decimal(controls + 4));
+    Group(out, 71, Decimal(degree));
+    Group(out, 72, Decimal(controls + degree + 1));
     Group(out, 73, Decimal(controls));
     Group(out, 74, "0");
-    const int64_t spans = controls - 3;
-    for (int64_t i = 0; i < controls + 4; ++i)
-        Group(out, 40, Real(static_cast<double>(i < 4 ? 0 : (i > controls ? spans : i - 3))));
+    const int64_t spans = controls - degree;
+    for (int64_t i = 0; i < controls + degree + 1; ++i)
+        Group(out, 40, Real(static_cast<double>(i <= degree ? 0 : (i > controls ? spans : i - degree))));
     for (int64_t i = 0; i < controls; ++i) {
         Group(out, 10, Real(static_cast<double>(i)));
         switch (shape) {

@@ -21,7 +21,31 @@ using dxf_spline_files::SplineShape;
 constexpr double kSpanShare = 5e-3;
 constexpr double kLengthShare = 5e-3;
 
-class DxfSplineSizeTest : public DxfTest {};
+// The saved file of each source (opened and saved again) against scipy's curve of each of its splines.
+struct Saved {
+    std::vector<Row> spans;      // 'SPANS handle drawn saved length drawnlength savedlength', source by source
+    std::vector<double> ratios;  // each saved file's size over its source's
+};
+
+class DxfSplineSizeTest : public DxfTest {
+protected:
+    Saved SaveAndCheck(const std::vector<fs::path>& sources) {
+        Saved result;
+        const fs::path drawn = TempDir() / "drawn.txt";
+        WriteBytes(drawn, "");  // nothing drawn is compared here
+        std::string arguments = "spans";
+        for (const fs::path& source : sources) {
+            const fs::path saved = TempDir() / (source.stem().string() + "_again.dxf");
+            EXPECT_TRUE(Open(source)) << source;
+            EXPECT_EQ(vzDrwSave(drawing, U16(saved).c_str(), 0, nullptr), 1) << source;
+            result.ratios.push_back(static_cast<double>(fs::file_size(saved)) /
+                                    static_cast<double>(fs::file_size(source)));
+            arguments += " '" + source.string() + "' '" + saved.string() + "' '" + drawn.string() + "'";
+        }
+        result.spans = RowsOf(RunScriptRows("dxf_spline_check.py", arguments), "SPANS");
+        return result;
+    }
+};
 
 struct SizeCase {
     const char* name;
@@ -70,6 +94,70 @@ TEST_F(DxfSplineSizeTest, LongSplinesAreSavedInProportionToTheirFiles) {
         const double length = Num(spans[0][4]);
         EXPECT_LE(Num(spans[0][3]), kSpanShare) << "saved";
         EXPECT_NEAR(Num(spans[0][6]), length, kLengthShare * length) << "saved";
+    }
+}
+
+// Curves that slipped between the points their chords were tried at. One span of degree 9, 12 or 25 (x =
+// 1000 t, y wandering 100 either side of its chord, which it crosses at t = k / 8) was saved as its chord:
+// 100 from the curve, a tenth of its size, and a fifth short of its length. A planar cubic folded back along
+// itself (the engine's Bezier curve) strayed one and a half hundredths of its size. The control points of
+// the curve's parts bound it.
+TEST_F(DxfSplineSizeTest, CurvesBetweenTheirProbesAreSavedWithinTheirSpans) {
+    std::vector<fs::path> sources;
+    for (int degree : {9, 12, 25}) {
+        sources.push_back(TempDir() / ("wave" + std::to_string(degree) + ".dxf"));
+        RunScriptRows("dxf_spline_check.py",
+                      "wave '" + sources.back().string() + "' " + std::to_string(degree));
+    }
+    sources.push_back(TempDir() / "fold.dxf");
+    RunScriptRows("dxf_spline_check.py", "fold '" + sources.back().string() + "'");
+    const Saved saved = SaveAndCheck(sources);
+    ASSERT_EQ(saved.spans.size(), sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(sources[i].filename().string());
+        const Row& r = saved.spans[i];
+        ASSERT_GE(r.size(), 7u);
+        EXPECT_LE(Num(r[3]), kSpanShare);
+        EXPECT_NEAR(Num(r[6]), Num(r[4]), kLengthShare * Num(r[4]));
+    }
+}
+
+// Splines of control points drawn at random (fixed seeds): degrees 2 to 25, with weights from 0.1 to 50 or
+// none, control points that wander, zig-zag or scatter over a square, a cube or a thin strip, knots even,
+// uneven and repeated, or those of a chain of Bezier pieces. Every point of each curve lies within half a
+// hundredth of its span's size of the saved polyline (and its points on the curve), by scipy, and the saved
+// file is within 20 times the original. The quadratic of weights strayed 0.62 hundredths, the scattered one
+// of degree 25 1.25 (a planar cubic folded back along itself, which scattered cubics rarely hold, is the
+// test's above).
+TEST_F(DxfSplineSizeTest, RandomSplinesKeepToEverySpan) {
+    const char* cases[] = {
+        "scatter_cubic:3:2000:scatter:1:0:12",  // the engine's Bezier curve
+        "strip_cubic_chain:3:400:strip:1:0:1:chain",
+        "wander_quadratic_weights:2:1000:wander:1:1:3",
+        "zigzag_5_space:5:800:zigzag:0:0:4",
+        "scatter_7_weights_space:7:600:scatter:0:1:9",
+        "wander_11:11:400:wander:1:0:11",
+        "zigzag_16_weights:16:300:zigzag:1:1:6",
+        "scatter_25:25:200:scatter:1:0:8",
+        "wander_25_weights_space:25:150:wander:0:1:15",
+    };
+    std::string arguments = "random '" + TempDir().string() + "'";
+    std::vector<fs::path> sources;
+    for (const char* c : cases) {
+        arguments += std::string(" ") + c;
+        const std::string name(c);
+        sources.push_back(TempDir() / (name.substr(0, name.find(':')) + ".dxf"));
+    }
+    RunScriptRows("dxf_spline_check.py", arguments);
+    const Saved saved = SaveAndCheck(sources);
+    ASSERT_EQ(saved.spans.size(), sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(cases[i]);
+        const Row& r = saved.spans[i];
+        ASSERT_GE(r.size(), 7u);
+        EXPECT_LE(Num(r[3]), kSpanShare);
+        EXPECT_NEAR(Num(r[6]), Num(r[4]), kLengthShare * Num(r[4]));
+        EXPECT_LE(saved.ratios[i], 20.0);
     }
 }
 

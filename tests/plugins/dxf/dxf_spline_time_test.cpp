@@ -66,8 +66,8 @@ TEST_F(DxfSplineTimeTest, LongSplineLoadsInLinearTime) {
 
 // A long spline is saved in a time and a size that grow with its control points: four times the control points
 // take less than eight times the processor time, by the best of a few runs side by side, and give a file at
-// most 4.5 times as large. A gentle rational spline comes in as the polyline along its curve, a planar
-// contour as the engine's Bezier curve.
+// most 4.5 times as large. A gentle rational spline and a rational contour of degree 25 and weights up to 20
+// come in as the polyline along their curve, a planar contour as the engine's Bezier curve.
 TEST_F(DxfSplineTimeTest, LongSplineSavesInLinearTimeAndSize) {
     constexpr int kSmall = 5000;
     constexpr int kLarge = 4 * kSmall;
@@ -75,13 +75,16 @@ TEST_F(DxfSplineTimeTest, LongSplineSavesInLinearTimeAndSize) {
         const char* name;
         int flags;
         dxf_spline_files::SplineShape shape;
-    } kinds[] = {{"gentle rational", 12, dxf_spline_files::SplineShape::kGentle},
-                 {"planar contour", 8, dxf_spline_files::SplineShape::kContour}};
+        double heaviest;
+        int degree;
+    } kinds[] = {{"gentle rational", 12, dxf_spline_files::SplineShape::kGentle, 2.0, 3},
+                 {"planar contour", 8, dxf_spline_files::SplineShape::kContour, 2.0, 3},
+                 {"rational contour of degree 25", 12, dxf_spline_files::SplineShape::kContour, 20.0, 25}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
-        WriteBytes(files[0], dxf_spline_files::SplineText(kSmall, kind.flags, kind.shape));
-        WriteBytes(files[1], dxf_spline_files::SplineText(kLarge, kind.flags, kind.shape));
+        WriteBytes(files[0], dxf_spline_files::SplineText(kSmall, kind.flags, kind.shape, kind.heaviest, kind.degree));
+        WriteBytes(files[1], dxf_spline_files::SplineText(kLarge, kind.flags, kind.shape, kind.heaviest, kind.degree));
         uintmax_t sizes[2] = {0, 0};
         auto save = [&](int which) {
             vzDrwNew(drawing, nullptr, nullptr);
