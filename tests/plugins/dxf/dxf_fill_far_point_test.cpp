@@ -49,11 +49,7 @@ TEST_F(DxfFillFarPointTest, AFarPointTakesNothingFromTheOtherLoops) {
         const fs::path original = TempDir() / ("far_" + std::to_string(k) + ".dxf");
         WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(loops, c.style, true));
         ASSERT_TRUE(Open(original));
-        double area = 0.0;
-        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
-            if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_HATCH)
-                area += vzPropGetFloat(e, VZ_PROP_HATCH_AREA);
-        engineAreas.push_back(area);
+        engineAreas.push_back(ModelHatchArea());
         files.push_back(Save(("far_" + std::to_string(k) + "_saved.dxf").c_str()));
         ASSERT_EQ(saved, 1);
         EXPECT_EQ(ExportReport(), u"");

@@ -147,6 +147,15 @@ protected:
         return rows;
     }
 
+    // The areas of the model's hatches, added up, as the engine gives them to a host.
+    double ModelHatchArea() const {
+        double area = 0.0;
+        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
+            if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_HATCH)
+                area += vzPropGetFloat(e, VZ_PROP_HATCH_AREA);
+        return area;
+    }
+
     // What the last export told the host it could not write, read as the host reads it (256 units).
     std::u16string ExportReport() {
         char16_t value[256] = {};

@@ -104,11 +104,7 @@ TEST_F(DxfHatchRoundedNestTest, RoundedNestsFillAsTheirExactTwins) {
             WriteBytes(rounded, dxf_hatch_loop_files::LoopHatchText(c.rounded, style, true));
             exactFiles += "'" + exact.string() + "' ";
             ASSERT_TRUE(Open(rounded));
-            double area = 0.0;
-            for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
-                if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_HATCH)
-                    area += vzPropGetFloat(e, VZ_PROP_HATCH_AREA);
-            engineAreas.push_back(area);
+            engineAreas.push_back(ModelHatchArea());
             // Slivers along the sides: each side moved by the rounding at the most.
             double perimeter = 0.0;
             for (const Loop& loop : c.exact)
