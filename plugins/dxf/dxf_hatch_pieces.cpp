@@ -246,18 +246,25 @@ Strips StripsOf(const Group& g, int axis, size_t count) {
 }
 
 // What the parts of the loops in each strip would weigh, counted without making them: a loop reaches every
-// strip between the first and the last its points lie in.
-std::vector<double> StripWeights(const Group& g, const Strips& strips, const DxfHatchLimits& limits) {
+// strip between the first and the last its points lie in. Empty once they weigh more than `most` together.
+std::vector<double> StripWeights(const Group& g, const Strips& strips, const DxfHatchLimits& limits, double most) {
     std::vector<double> weights(strips.Count(), 0.0);
-    for (const Loop& loop : g) {
+    const double point = 1.0 / static_cast<double>(limits.points), loop = 1.0 / static_cast<double>(limits.loops);
+    double sum = 0.0;
+    for (const Loop& each : g) {
+        if (sum > most)
+            return {};
         size_t first = strips.Count(), last = 0;
-        strips.Walk(loop, [&](size_t strip, const CGePoint&) {
-            weights[strip] += 1.0 / static_cast<double>(limits.points);
+        strips.Walk(each, [&](size_t strip, const CGePoint&) {
+            weights[strip] += point;
+            sum += point;
             first = std::min(first, strip);
             last = std::max(last, strip);
         });
-        for (size_t strip = first; strip <= last && strip < strips.Count(); ++strip)
-            weights[strip] += 1.0 / static_cast<double>(limits.loops);
+        for (size_t strip = first; strip <= last && strip < strips.Count(); ++strip) {
+            weights[strip] += loop;
+            sum += loop;
+        }
     }
     return weights;
 }
@@ -610,18 +617,9 @@ size_t PointCount(const Group& g) {
     return points;
 }
 
-// Loops that meet at one point (a fan of wedges about their tips), parted in two by a line through that point
-// that passes between them, so that it cuts only the loops around the point (the outline about the fan): where
-// the loops joined there would hold more points than a hatch, lines across x or y would cut that one loop over
-// and over. The line leaves about as much on each side; none where no line through the point parts the loops
-// evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. The points
-// that differ by rounding must have been made one (SnapOnce), as where the loops are joined.
-std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
-    constexpr double kTurn = 6.283185307179586;
-    constexpr double kHalfTurn = kTurn / 2.0;
-    constexpr double kNarrower = 1e-9;
-    // The point the most loops pass through: the points with their loops in order, each run of one point
-    // counting the loops it holds.
+// How many loops pass through the point the most pass through, and that point (`centre`): the points with their
+// loops in order, each run of one point counting the loops it holds.
+size_t MostLoopsAtOnePoint(const Group& g, CGePoint& centre) {
     struct Passing {
         double x, y;
         size_t loop;
@@ -633,7 +631,6 @@ std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& 
         for (const CGePoint& p : g[k])
             passing.push_back(Passing{p.x, p.y, k});
     std::sort(passing.begin(), passing.end());
-    CGePoint centre{0.0, 0.0};
     size_t most = 0;
     for (size_t i = 0; i < passing.size();) {
         size_t loops = 1, j = i + 1;
@@ -645,7 +642,21 @@ std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& 
         }
         i = j;
     }
-    if (most < std::max<size_t>(fewest, 3))
+    return most;
+}
+
+// Loops that meet at one point (a fan of wedges about their tips), parted in two by a line through that point
+// that passes between them, so that it cuts only the loops around the point (the outline about the fan): where
+// the loops joined there would hold more points than a hatch, lines across x or y would cut that one loop over
+// and over. The line leaves about as much on each side; none where no line through the point parts the loops
+// evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. The points
+// that differ by rounding must have been made one (SnapOnce), as where the loops are joined.
+std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
+    constexpr double kTurn = 6.283185307179586;
+    constexpr double kHalfTurn = kTurn / 2.0;
+    constexpr double kNarrower = 1e-9;
+    CGePoint centre{0.0, 0.0};
+    if (MostLoopsAtOnePoint(g, centre) < std::max<size_t>(fewest, 3))
         return {};
     // Each loop that lies within a turn of less than half about the centre, as the directions from the centre
     // `from` to `from` + `span` (radians, `from` in [0, 2 pi)); the others lie around the centre and are cut.
@@ -852,9 +863,10 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Bran
                 const Strips strips = StripsOf(g, axis, count);
                 if (strips.cuts.empty())
                     continue;
-                const std::vector<double> weights = StripWeights(g, strips, limits);
+                const std::vector<double> weights = StripWeights(g, strips, limits, whole + budget.extra);
                 const double added = std::accumulate(weights.begin(), weights.end(), 0.0) - whole;
-                if (added > budget.extra || *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
+                if (weights.empty() || added > budget.extra ||
+                    *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
                     continue;
                 budget.extra -= std::max(0.0, added);
                 std::vector<Group> parts = PartInStrips(g, strips);
@@ -879,10 +891,15 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Bran
                     PartFan(std::move(half), limits, depth + 1, budget, out);
                 return;
             }
-            Group together = JoinAtSharedVertices(g);
-            if (2 * together.size() <= g.size()) {
-                Part(std::move(together), limits, depth + 1, budget, Branch{.joined = true, .snapped = true}, out);
-                return;
+            // (Loops that share no vertex stay as they are.)
+            CGePoint shared;
+            if (MostLoopsAtOnePoint(g, shared) > 1) {
+                Group together = JoinAtSharedVertices(g);
+                if (2 * together.size() <= g.size()) {
+                    Part(std::move(together), limits, depth + 1, budget, Branch{.joined = true, .snapped = true},
+                         out);
+                    return;
+                }
             }
         }
         if (!branch.slanted && partSlanted())
