@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -617,9 +618,14 @@ size_t PointCount(const Group& g) {
     return points;
 }
 
-// How many loops pass through the point the most pass through, and that point (`centre`): the points with their
-// loops in order, each run of one point counting the loops it holds.
-size_t MostLoopsAtOnePoint(const Group& g, CGePoint& centre) {
+// The point the most loops pass through, and how many pass there.
+struct Meeting {
+    size_t loops = 0;
+    CGePoint centre{};
+};
+
+// The points with their loops in order, each run of one point counting the loops it holds.
+Meeting MostLoopsAtOnePoint(const Group& g) {
     struct Passing {
         double x, y;
         size_t loop;
@@ -631,15 +637,13 @@ size_t MostLoopsAtOnePoint(const Group& g, CGePoint& centre) {
         for (const CGePoint& p : g[k])
             passing.push_back(Passing{p.x, p.y, k});
     std::sort(passing.begin(), passing.end());
-    size_t most = 0;
+    Meeting most;
     for (size_t i = 0; i < passing.size();) {
         size_t loops = 1, j = i + 1;
         for (; j < passing.size() && passing[j].x == passing[i].x && passing[j].y == passing[i].y; ++j)
             loops += passing[j].loop != passing[j - 1].loop ? 1 : 0;
-        if (loops > most) {
-            most = loops;
-            centre = {passing[i].x, passing[i].y};
-        }
+        if (loops > most.loops)
+            most = Meeting{loops, {passing[i].x, passing[i].y}};
         i = j;
     }
     return most;
@@ -650,13 +654,15 @@ size_t MostLoopsAtOnePoint(const Group& g, CGePoint& centre) {
 // the loops joined there would hold more points than a hatch, lines across x or y would cut that one loop over
 // and over. The line leaves about as much on each side; none where no line through the point parts the loops
 // evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. The points
-// that differ by rounding must have been made one (SnapOnce), as where the loops are joined.
-std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
+// that differ by rounding must have been made one (SnapOnce), as where the loops are joined; `meeting` is where
+// the most loops meet.
+std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& limits, size_t fewest,
+                                          const Meeting& meeting) {
     constexpr double kTurn = 6.283185307179586;
     constexpr double kHalfTurn = kTurn / 2.0;
     constexpr double kNarrower = 1e-9;
-    CGePoint centre{0.0, 0.0};
-    if (MostLoopsAtOnePoint(g, centre) < std::max<size_t>(fewest, 3))
+    const CGePoint centre = meeting.centre;
+    if (meeting.loops < std::max<size_t>(fewest, 3))
         return {};
     // Each loop that lies within a turn of less than half about the centre, as the directions from the centre
     // `from` to `from` + `span` (radians, `from` in [0, 2 pi)); the others lie around the centre and are cut.
@@ -757,20 +763,17 @@ std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& 
     return parts;
 }
 
-// The same, for loops of more points than a hatch holds (joined, they would not fit either); none otherwise.
-std::vector<Group> PartThroughSharedPointOfMore(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
-    return PointCount(g) > limits.points ? PartThroughSharedPoint(g, limits, fewest) : std::vector<Group>{};
-}
-
 // What the parting of a group knows of it from the partings above. `joined`: its loops that share vertices
 // were joined already. `snapped`: its points that differ by rounding were made one already, which the parts
 // cut from it keep (a crossing of a line is the same point from either side), so that it is done once, not at
 // every level. `slanted`: it was cut along slanted lines between its loops (spokes, slats), which its own
-// parting then tries first, before the partings that such loops defeat.
+// parting then tries first, before the partings that such loops defeat. `apart`: no two of the loops it was
+// cut from share a point, so that neither joining them nor parting them through a shared point is tried.
 struct Branch {
     bool joined = false;
     bool snapped = false;
     bool slanted = false;
+    bool apart = false;
 };
 
 // Points of the group that differ by rounding made one, unless they were already.
@@ -796,7 +799,8 @@ void PartFan(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, s
                 out.push_back(std::move(together));
                 return;
             }
-        } else if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, 0); !halves.empty()) {
+        } else if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, 0, MostLoopsAtOnePoint(g));
+                   !halves.empty()) {
             Group().swap(g);
             for (Group& half : halves)
                 PartFan(std::move(half), limits, depth + 1, budget, out);
@@ -843,12 +847,21 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Bran
         };
         if (branch.slanted && partSlanted())
             return;
+        // Where the most loops meet, their points that differ by rounding made one: asked once.
+        std::optional<Meeting> meeting;
+        const auto meet = [&]() -> const Meeting& {
+            SnapOnce(g, branch);
+            if (!meeting)
+                meeting = branch.apart ? Meeting{} : MostLoopsAtOnePoint(g);
+            branch.apart = meeting->loops < 2;
+            return *meeting;
+        };
         // Most of the loops meeting at one point (a fan of wedges about their tips), of more points than a
         // hatch holds: parted through that point, before strips across x or y, which would cut every wedge
         // into many, are tried.
         if (!branch.joined && PointCount(g) > limits.points) {
-            SnapOnce(g, branch);
-            if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, g.size() / 2); !halves.empty()) {
+            if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, g.size() / 2, meet());
+                !halves.empty()) {
                 Group().swap(g);
                 for (Group& half : halves)
                     PartFan(std::move(half), limits, depth + 1, budget, out);
@@ -882,18 +895,19 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Bran
             return;
         }
         if (!branch.joined) {
-            SnapOnce(g, branch);
             // More points than a hatch holds, which the loops joined would hold too: first parted through the
             // point they meet at, each part then joined there on its own.
-            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, 0); !halves.empty()) {
+            if (std::vector<Group> halves = PointCount(g) > limits.points
+                                                ? PartThroughSharedPoint(g, limits, 0, meet())
+                                                : std::vector<Group>{};
+                !halves.empty()) {
                 Group().swap(g);
                 for (Group& half : halves)
                     PartFan(std::move(half), limits, depth + 1, budget, out);
                 return;
             }
             // (Loops that share no vertex stay as they are.)
-            CGePoint shared;
-            if (MostLoopsAtOnePoint(g, shared) > 1) {
+            if (meet().loops > 1) {
                 Group together = JoinAtSharedVertices(g);
                 if (2 * together.size() <= g.size()) {
                     Part(std::move(together), limits, depth + 1, budget, Branch{.joined = true, .snapped = true},
