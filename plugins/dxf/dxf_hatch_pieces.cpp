@@ -88,6 +88,12 @@ bool PartAtGap(Group& g, int axis, const DxfHatchLimits& limits, Group& below, G
             low[i] = std::min(low[i], Coord(p, axis));
             high[i] = std::max(high[i], Coord(p, axis));
         }
+    // A loop that reaches from the lowest value to the highest (an outline about the others) leaves no gap.
+    const double lowest = *std::min_element(low.begin(), low.end());
+    const double highest = *std::max_element(high.begin(), high.end());
+    for (size_t i = 0; i < n; ++i)
+        if (low[i] == lowest && high[i] == highest)
+            return false;
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low[a] < low[b]; });
