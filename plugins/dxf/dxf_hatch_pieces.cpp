@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -24,6 +25,8 @@ constexpr double kLighter = 0.9;
 constexpr int kDeepest = 64;
 // Loops that stand apart are parted where the lighter side weighs at least this share of the whole.
 constexpr double kEvenEnough = 0.25;
+// A slanted line is taken without asking further directions where the lighter side weighs this share at least.
+constexpr double kNearlyEven = 0.4;
 // What cutting loops may add, at the most, to the weight of all groups, in shares of the loops' own weight.
 constexpr double kExtraWeight = 2.0;
 // What tiles may add, at the most, in shares of the square of the loops' weight: loops crossing one another
@@ -85,6 +88,12 @@ bool PartAtGap(Group& g, int axis, const DxfHatchLimits& limits, Group& below, G
             low[i] = std::min(low[i], Coord(p, axis));
             high[i] = std::max(high[i], Coord(p, axis));
         }
+    // A loop that reaches from the lowest value to the highest (an outline about the others) leaves no gap.
+    const double lowest = *std::min_element(low.begin(), low.end());
+    const double highest = *std::max_element(high.begin(), high.end());
+    for (size_t i = 0; i < n; ++i)
+        if (low[i] == lowest && high[i] == highest)
+            return false;
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low[a] < low[b]; });
@@ -244,18 +253,25 @@ Strips StripsOf(const Group& g, int axis, size_t count) {
 }
 
 // What the parts of the loops in each strip would weigh, counted without making them: a loop reaches every
-// strip between the first and the last its points lie in.
-std::vector<double> StripWeights(const Group& g, const Strips& strips, const DxfHatchLimits& limits) {
+// strip between the first and the last its points lie in. Empty once they weigh more than `most` together.
+std::vector<double> StripWeights(const Group& g, const Strips& strips, const DxfHatchLimits& limits, double most) {
     std::vector<double> weights(strips.Count(), 0.0);
-    for (const Loop& loop : g) {
+    const double point = 1.0 / static_cast<double>(limits.points), loop = 1.0 / static_cast<double>(limits.loops);
+    double sum = 0.0;
+    for (const Loop& each : g) {
+        if (sum > most)
+            return {};
         size_t first = strips.Count(), last = 0;
-        strips.Walk(loop, [&](size_t strip, const CGePoint&) {
-            weights[strip] += 1.0 / static_cast<double>(limits.points);
+        strips.Walk(each, [&](size_t strip, const CGePoint&) {
+            weights[strip] += point;
+            sum += point;
             first = std::min(first, strip);
             last = std::max(last, strip);
         });
-        for (size_t strip = first; strip <= last && strip < strips.Count(); ++strip)
-            weights[strip] += 1.0 / static_cast<double>(limits.loops);
+        for (size_t strip = first; strip <= last && strip < strips.Count(); ++strip) {
+            weights[strip] += loop;
+            sum += loop;
+        }
     }
     return weights;
 }
@@ -357,9 +373,9 @@ struct VertexHash {
 // first, and where it meets a vertex another loop shares, round that one from there and back to it before it
 // goes on. The joined loop has the sides of the loops it joins, no more and no less, so that its even-odd fill
 // is theirs: a fan of wedges meeting at its tip, which no line but one through the tip parts, becomes one loop.
-// Points that differ by rounding are one point here: the tips of a fan a rounding file wrote are joined too.
+// The points that differ by rounding must have been made one (as the parting does before it starts): the tips
+// of a fan a rounding file wrote are joined too.
 Group JoinAtSharedVertices(Group g) {
-    GeSnapRounding(g);
     using Key = VertexKey;
     using Hash = VertexHash;
     // Each vertex with the loops (and places in them) that pass there; a vertex's list is emptied once taken.
@@ -466,9 +482,10 @@ std::vector<Group> PartInTiles(const Group& g) {
 // were tried before), put where at most one loop reaches across them: between slats along a diagonal, or
 // through the centre between spokes about it, they cut the outline alone, where tiles would cut each long thin
 // loop many times. The direction is the one whose best line parts the sides most evenly with the fewest loops
-// across; along it, lines at such gaps part the loops into strips of about half what a hatch holds each (one
-// line where no other gap is found, as through the centre of spokes), the loops reaching across cut there.
-// None where no such line parts them evenly enough.
+// across, the loops in the middle of the group asked first and the search ended at a line that parts them
+// nearly evenly (each direction asked once); along it, lines at such gaps part the loops into strips of about
+// half what a hatch holds each (one line where no other gap is found, as through the centre of spokes), the
+// loops reaching across cut there. None where no such line parts them evenly enough.
 std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits) {
     const size_t n = g.size();
     constexpr size_t kSamples = 8;
@@ -493,8 +510,14 @@ std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits
     } best;
     std::vector<std::pair<double, double>> lows(n), highs(n);  // (value, weight), by value
     std::vector<Gap> gaps;
-    for (size_t sample = 0; sample < std::min(kSamples, n); ++sample) {
-        const Loop& loop = g[sample * n / std::min(kSamples, n)];
+    std::vector<CGePoint> asked;
+    const size_t samples = std::min(kSamples, n);
+    // The middle first, then the middles of the halves on each side, and so on.
+    constexpr size_t kOrder[kSamples] = {4, 2, 6, 1, 3, 5, 7, 0};
+    for (const size_t sample : kOrder) {
+        if (sample >= samples)
+            continue;
+        const Loop& loop = g[sample * n / samples];
         CGePoint along{};
         double longest = 0.0;
         for (size_t i = 0; i < loop.size(); ++i) {
@@ -509,6 +532,11 @@ std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits
         if (along.x == 0.0 || along.y == 0.0 || !std::isfinite(longest))
             continue;
         const CGePoint normal{-along.y, along.x};
+        // Parallel edges give the same lines.
+        if (std::any_of(asked.begin(), asked.end(),
+                        [&](const CGePoint& a) { return a.x * normal.y == a.y * normal.x; }))
+            continue;
+        asked.push_back(normal);
         for (size_t k = 0; k < n; ++k) {
             double low = HUGE_VAL, high = -HUGE_VAL;
             for (const CGePoint& p : g[k]) {
@@ -559,6 +587,8 @@ std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits
             best.gap = chosen;
             best.gaps.swap(gaps);
             best.found = true;
+            if (lighter >= kNearlyEven * total)
+                break;
         }
     }
     if (!best.found)
@@ -587,37 +617,58 @@ std::vector<Group> PartAtSlantedGap(const Group& g, const DxfHatchLimits& limits
     return {};
 }
 
+size_t PointCount(const Group& g) {
+    size_t points = 0;
+    for (const Loop& loop : g)
+        points += loop.size();
+    return points;
+}
+
+// The point the most loops pass through, and how many pass there.
+struct Meeting {
+    size_t loops = 0;
+    CGePoint centre{};
+};
+
+// The points with their loops in order, each run of one point counting the loops it holds.
+Meeting MostLoopsAtOnePoint(const Group& g) {
+    struct Passing {
+        double x, y;
+        size_t loop;
+        auto operator<=>(const Passing&) const = default;
+    };
+    std::vector<Passing> passing;
+    passing.reserve(PointCount(g));
+    for (size_t k = 0; k < g.size(); ++k)
+        for (const CGePoint& p : g[k])
+            passing.push_back(Passing{p.x, p.y, k});
+    std::sort(passing.begin(), passing.end());
+    Meeting most;
+    for (size_t i = 0; i < passing.size();) {
+        size_t loops = 1, j = i + 1;
+        for (; j < passing.size() && passing[j].x == passing[i].x && passing[j].y == passing[i].y; ++j)
+            loops += passing[j].loop != passing[j - 1].loop ? 1 : 0;
+        if (loops > most.loops)
+            most = Meeting{loops, {passing[i].x, passing[i].y}};
+        i = j;
+    }
+    return most;
+}
+
 // Loops that meet at one point (a fan of wedges about their tips), parted in two by a line through that point
 // that passes between them, so that it cuts only the loops around the point (the outline about the fan): where
 // the loops joined there would hold more points than a hatch, lines across x or y would cut that one loop over
 // and over. The line leaves about as much on each side; none where no line through the point parts the loops
-// evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. Points that
-// differ by rounding are one point, as where the loops are joined (`snap`: unless they were made one already).
-std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits, size_t fewest, bool snap) {
+// evenly enough, or where fewer than `fewest` loops (and never fewer than three) meet at one point. The points
+// that differ by rounding must have been made one, as where the loops are joined; `meeting` is where the most
+// loops meet.
+std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& limits, size_t fewest,
+                                          const Meeting& meeting) {
     constexpr double kTurn = 6.283185307179586;
     constexpr double kHalfTurn = kTurn / 2.0;
     constexpr double kNarrower = 1e-9;
-    if (snap)
-        GeSnapRounding(g);
-    // The point the most loops pass through.
-    struct Passing {
-        size_t loops = 0, last = SIZE_MAX;
-    };
-    std::unordered_map<VertexKey, Passing, VertexHash> passing;
-    CGePoint centre{0.0, 0.0};
-    size_t most = 0;
-    for (size_t k = 0; k < g.size(); ++k)
-        for (const CGePoint& p : g[k]) {
-            Passing& at = passing[VertexKey{p.x, p.y}];
-            if (at.last == k)
-                continue;
-            at.last = k;
-            if (++at.loops > most) {
-                most = at.loops;
-                centre = {p.x, p.y};
-            }
-        }
-    if (most < std::max<size_t>(fewest, 3))
+    const CGePoint centre = meeting.centre;
+    if (meeting.loops < std::max<size_t>(fewest, 3))
         return {};
     // Each loop that lies within a turn of less than half about the centre, as the directions from the centre
     // `from` to `from` + `span` (radians, `from` in [0, 2 pi)); the others lie around the centre and are cut.
@@ -718,19 +769,18 @@ std::vector<Group> PartThroughSharedPoint(Group g, const DxfHatchLimits& limits,
     return parts;
 }
 
-size_t PointCount(const Group& g) {
-    size_t points = 0;
-    for (const Loop& loop : g)
-        points += loop.size();
-    return points;
-}
+// What the parting of a group knows of it from the partings above. `joined`: its loops that share vertices
+// were joined already (its points that differ by rounding were made one before the parting started, which the
+// parts cut from it keep: a crossing of a line is the same point from either side). `slanted`: it was cut along slanted lines between its loops (spokes, slats), which its own
+// parting then tries first, before the partings that such loops defeat. `apart`: no two of the loops it was
+// cut from share a point, so that neither joining them nor parting them through a shared point is tried.
+struct Branch {
+    bool joined = false;
+    bool slanted = false;
+    bool apart = false;
+};
 
-// The same, for loops of more points than a hatch holds (joined, they would not fit either); none otherwise.
-std::vector<Group> PartThroughSharedPointOfMore(const Group& g, const DxfHatchLimits& limits, size_t fewest) {
-    return PointCount(g) > limits.points ? PartThroughSharedPoint(g, limits, fewest, true) : std::vector<Group>{};
-}
-
-void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out);
+void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Branch branch, std::vector<Group>& out);
 
 // The parts of a fan parted through its shared point (their points made one already): each joined there where
 // that fits a hatch, else parted through the point again, and parted as any loops are where neither serves.
@@ -746,25 +796,25 @@ void PartFan(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, s
                 out.push_back(std::move(together));
                 return;
             }
-        } else if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, 0, false); !halves.empty()) {
+        } else if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, 0, MostLoopsAtOnePoint(g));
+                   !halves.empty()) {
             Group().swap(g);
             for (Group& half : halves)
                 PartFan(std::move(half), limits, depth + 1, budget, out);
             return;
         }
     }
-    Part(std::move(g), limits, depth + 1, budget, false, out);
+    Part(std::move(g), limits, depth + 1, budget, Branch{}, out);
 }
 
 // Each of the parts parted in turn, each given up once parted.
-void PartEach(std::vector<Group>& parts, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined,
+void PartEach(std::vector<Group>& parts, const DxfHatchLimits& limits, int depth, Budget& budget, Branch branch,
               std::vector<Group>& out) {
     for (Group& part : parts)
-        Part(std::move(part), limits, depth, budget, joined, out);
+        Part(std::move(part), limits, depth, budget, branch, out);
 }
 
-// `joined`: the loops that share vertices were joined already.
-void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool joined, std::vector<Group>& out) {
+void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Branch branch, std::vector<Group>& out) {
     if (Fits(g, limits)) {
         if (!g.empty())
             out.push_back(std::move(g));
@@ -775,21 +825,45 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
         for (const int axis : axes) {
             Group below, above;
             if (PartAtGap(g, axis, limits, below, above)) {
-                Part(std::move(below), limits, depth + 1, budget, joined, out);
-                Part(std::move(above), limits, depth + 1, budget, joined, out);
+                Part(std::move(below), limits, depth + 1, budget, branch, out);
+                Part(std::move(above), limits, depth + 1, budget, branch, out);
                 return;
             }
         }
+        // Slats along a diagonal, spokes about a centre: parted between them by slanted lines, each part then
+        // parted so first.
+        const auto partSlanted = [&] {
+            std::vector<Group> slanted = PartAtSlantedGap(g, limits);
+            if (slanted.empty())
+                return false;
+            Group().swap(g);
+            Branch parts = branch;
+            parts.slanted = true;
+            PartEach(slanted, limits, depth + 1, budget, parts, out);
+            return true;
+        };
+        if (branch.slanted && partSlanted())
+            return;
+        // Where the most loops meet, their points that differ by rounding made one: asked once.
+        std::optional<Meeting> meeting;
+        const auto meet = [&]() -> const Meeting& {
+            if (!meeting)
+                meeting = branch.apart ? Meeting{} : MostLoopsAtOnePoint(g);
+            branch.apart = meeting->loops < 2;
+            return *meeting;
+        };
         // Most of the loops meeting at one point (a fan of wedges about their tips), of more points than a
         // hatch holds: parted through that point, before strips across x or y, which would cut every wedge
         // into many, are tried.
-        if (!joined)
-            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, g.size() / 2); !halves.empty()) {
+        if (!branch.joined && PointCount(g) > limits.points) {
+            if (std::vector<Group> halves = PartThroughSharedPoint(g, limits, g.size() / 2, meet());
+                !halves.empty()) {
                 Group().swap(g);
                 for (Group& half : halves)
                     PartFan(std::move(half), limits, depth + 1, budget, out);
                 return;
             }
+        }
         // As many strips as leave each about half what a hatch holds, else two, where loops wide against
         // such strips would be cut into too many parts.
         const double whole = Weight(g, limits);
@@ -798,44 +872,48 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
                 const Strips strips = StripsOf(g, axis, count);
                 if (strips.cuts.empty())
                     continue;
-                const std::vector<double> weights = StripWeights(g, strips, limits);
+                const std::vector<double> weights = StripWeights(g, strips, limits, whole + budget.extra);
                 const double added = std::accumulate(weights.begin(), weights.end(), 0.0) - whole;
-                if (added > budget.extra || *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
+                if (weights.empty() || added > budget.extra ||
+                    *std::max_element(weights.begin(), weights.end()) > kLighter * whole)
                     continue;
                 budget.extra -= std::max(0.0, added);
                 std::vector<Group> parts = PartInStrips(g, strips);
                 Group().swap(g);
-                PartEach(parts, limits, depth + 1, budget, joined, out);
+                PartEach(parts, limits, depth + 1, budget, branch, out);
                 return;
             }
         }
         // Loops that meet at a point no line across x or y parts (a fan of wedges about their tips): joined
         // there into far fewer loops, they part again.
-        if (!joined && EachWithinTheNext(g)) {
+        if (!branch.joined && EachWithinTheNext(g)) {
             GroupByTurns(g, limits, out);
             return;
         }
-        if (!joined) {
+        if (!branch.joined) {
             // More points than a hatch holds, which the loops joined would hold too: first parted through the
             // point they meet at, each part then joined there on its own.
-            if (std::vector<Group> halves = PartThroughSharedPointOfMore(g, limits, 0); !halves.empty()) {
+            if (std::vector<Group> halves = PointCount(g) > limits.points
+                                                ? PartThroughSharedPoint(g, limits, 0, meet())
+                                                : std::vector<Group>{};
+                !halves.empty()) {
                 Group().swap(g);
                 for (Group& half : halves)
                     PartFan(std::move(half), limits, depth + 1, budget, out);
                 return;
             }
-            Group together = JoinAtSharedVertices(g);
-            if (2 * together.size() <= g.size()) {
-                Part(std::move(together), limits, depth + 1, budget, true, out);
-                return;
+            // (Loops that share no vertex stay as they are.)
+            if (meet().loops > 1) {
+                Group together = JoinAtSharedVertices(g);
+                if (2 * together.size() <= g.size()) {
+                    Part(std::move(together), limits, depth + 1, budget, Branch{.joined = true},
+                         out);
+                    return;
+                }
             }
         }
-        // Slats along a diagonal, spokes about a centre: parted between them by slanted lines.
-        if (std::vector<Group> slanted = PartAtSlantedGap(g, limits); !slanted.empty()) {
-            Group().swap(g);
-            PartEach(slanted, limits, depth + 1, budget, joined, out);
+        if (!branch.slanted && partSlanted())
             return;
-        }
         // Loops crossing one another all over (a grid of strips across strips, slats crossing slats): tiles of
         // the plane, a quarter of the box each, quartered again where they still hold too much; what they add
         // grows with the cells of the fill, and the depth of the parting bounds it where it does not shrink.
@@ -848,14 +926,14 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, bool
         if (!tiles.empty() && added <= budget.tiles && heaviest <= kTileHeavier * whole) {
             budget.tiles -= std::max(0.0, added);
             Group().swap(g);
-            PartEach(tiles, limits, depth + 1, budget, joined, out);
+            PartEach(tiles, limits, depth + 1, budget, branch, out);
             return;
         }
     }
-    if (!joined) {
+    if (!branch.joined) {
         Group together = JoinAtSharedVertices(g);
         if (together.size() < g.size()) {
-            Part(std::move(together), limits, depth, budget, true, out);
+            Part(std::move(together), limits, depth, budget, Branch{.joined = true}, out);
             return;
         }
     }
@@ -881,7 +959,7 @@ std::vector<std::vector<DxfHatchLoopPoints>> DxfHatchPieces(std::vector<DxfHatch
     GeSnapRounding(loops);
     const double weight = Weight(loops, limits);
     Budget budget{kExtraWeight * weight + 1.0, kTileWeight * weight * weight + 1.0};
-    Part(std::move(loops), limits, 0, budget, false, out);
+    Part(std::move(loops), limits, 0, budget, Branch{}, out);
     if (out.empty())
         out.emplace_back();
     return out;
