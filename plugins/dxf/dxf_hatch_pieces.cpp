@@ -770,10 +770,11 @@ std::vector<Group> PartThroughSharedPoint(const Group& g, const DxfHatchLimits& 
 }
 
 // What the parting of a group knows of it from the partings above. `joined`: its loops that share vertices
-// were joined already (its points that differ by rounding were made one before the parting started, which the
-// parts cut from it keep: a crossing of a line is the same point from either side). `slanted`: it was cut along slanted lines between its loops (spokes, slats), which its own
-// parting then tries first, before the partings that such loops defeat. `apart`: no two of the loops it was
-// cut from share a point, so that neither joining them nor parting them through a shared point is tried.
+// were joined already. `slanted`: it was cut along slanted lines between its loops (spokes, slats), which its
+// own parting then tries first, before the partings that such loops defeat. `apart`: no two of the loops it was
+// cut from share a point, so that neither joining them nor parting them through a shared point is tried. Its
+// points that differ by rounding were made one before the parting started, which the parts cut from it keep
+// (a crossing of a line is the same point from either side).
 struct Branch {
     bool joined = false;
     bool slanted = false;
