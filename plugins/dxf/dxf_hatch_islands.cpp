@@ -457,31 +457,24 @@ CGeLine SampleBox(const std::vector<Sample>& samples) {
     return box;
 }
 
-// Whether the box, widened by `margin`, holds `inner`.
-bool HoldsWithin(const CGeLine& box, const CGeLine& inner, double margin) {
-    return box.x1 <= inner.x1 + margin && box.x2 >= inner.x2 - margin && box.y1 <= inner.y1 + margin &&
-           box.y2 >= inner.y2 - margin;
-}
-
 // The loops around each loop and whether it lies on an edge of or across another whose box meets its own:
 // for boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
 // that deep; any other is kept whatever the rest, and is not tried. A loop lies outside another unless one of
-// its sample points lies strictly inside that one or all lie on its edges, and inside it only with its box
-// within that one's. So a loop is tried first against the loops whose boxes hold the box of its samples (with
-// the edge distance), and then, if those leave it deep enough and across or on none, against the loops that
-// hold one of its samples strictly inside: such a loop, its box not holding the samples, lies across it.
-// Those are found from their side: each loop looks for the samples strictly inside it in a tree of the
-// samples' points, passing over every part of the tree that lies clear of its edges (wholly outside or inside
-// it) after trying one point of it.
+// its sample points lies strictly inside that one or all lie on its edges (then its sample kOnEdgeSample,
+// half way along a side, does). So a loop is tried only against the loops that hold one of its samples
+// strictly inside or that one on an edge, not against every loop whose box holds its own: loops side by side
+// about a shared point (wedges of a fan) have boxes that hold one another's by the thousand. Those loops are
+// found from their side: each loop looks for such samples in a tree of the samples' points, passing over
+// every part of the tree that lies clear of its edges (wholly outside or inside it) after trying one point
+// of it; a point shared by many loops (a common tip) lies on their edges and costs one look.
 //
-// The cost: the boxes that hold each loop's samples (the loops it may lie in) and, for each loop, the parts of
-// the sample tree that its edges pass near and the samples strictly inside it, which, where loops do not
-// cross, are samples of the loops that lie in it. A fan or a star of thin loops about one point inside
-// outlines, whose boxes all hold that point and many samples, thus costs each loop the few parts of the tree
-// along its edges (the shared point is one point of the tree): about a log each. Where a loop's sample box
-// is not finite, the loop is tried against every loop whose box holds one of its samples. A box holds a
-// loop's samples within the loop's margin: as far as a loop lying inside another may leave it (a share of its
-// size, RelationOf), and as far as a point on an edge lies from it, with room for the rounding of the sums.
+// The cost: for each loop, the parts of the sample tree that its edges pass near and the samples strictly
+// inside it, which, where loops do not cross, are samples of the loops that lie in it. The loops look in
+// the order of their boxes' middles, so that loops near one another pass through parts of the tree at hand.
+// Where a loop's sample box is not finite, the loop is tried against every loop whose box holds one of its
+// samples. A box holds a loop within the loop's margin: as far as a loop lying inside another may leave it
+// (a share of its size, RelationOf), and as far as a point on an edge lies from it, with room for the
+// rounding of the sums.
 void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<Sample>>& samples,
                           const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
                           std::vector<int>& depth, std::vector<bool>& known) {
@@ -498,13 +491,19 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
             known[i] = false;
         return known[i];
     };
-    std::vector<CGeLine> sampleBoxes(boxes.size());
-    std::vector<double> margins(boxes.size(), 0.0);
-    // Sample points of the loops still to be tried against the loops holding them strictly inside.
-    std::vector<std::pair<CGePoint, size_t>> owned;
+    // Sample points of the loops to be tried, with their sample's place among their loop's: each is tried
+    // against the loops holding one of its samples strictly inside, or its sample kOnEdgeSample on an edge.
+    struct Owned {
+        CGePoint at;
+        size_t loop;
+        size_t sample;
+    };
+    constexpr size_t kOnEdgeSample = 2;  // half way along the first side sampled: a vertex of no other loop
+    std::vector<Owned> owned;
+    double widestSample = 0.0;
     for (const size_t i : valid) {
         const CGeLine& b = boxes[i];
-        const double margin = margins[i] =
+        const double margin =
             4.0 * kHugging * HalfSize(b) + (kDxfHatchOnEdge + 1.0) * (edges[i].widest + 1e-12 * HalfSize(b));
         // The loop's own box is among those that hold it.
         int holding = 0;
@@ -512,7 +511,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
                    [&](size_t) { return ++holding <= deepest; });
         if (holding <= deepest)
             continue;
-        const CGeLine& s = sampleBoxes[i] = SampleBox(samples[i]);
+        const CGeLine s = SampleBox(samples[i]);
         if (!s.IsFinite() || !std::isfinite(margin)) {
             for (const Sample& p : samples[i]) {
                 if (!tree.Below({p.at.x, -p.at.x, p.at.y, -p.at.y}, [&](size_t j) { return tryAgainst(i, j); }))
@@ -520,23 +519,22 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
             }
             continue;
         }
-        tree.Below({s.x1 + margin, margin - s.x2, s.y1 + margin, margin - s.y2},
-                   [&](size_t j) { return tryAgainst(i, j); });
-        if (known[i] && depth[i] >= deepest)
-            for (const Sample& p : samples[i])
-                owned.push_back({p.at, i});
+        for (size_t k = 0; k < samples[i].size(); ++k)
+            owned.push_back({samples[i][k].at, i, k});
+        widestSample = std::max(widestSample, edges[i].widest);
     }
     if (owned.empty())
         return;
-    // Each point once, with the loops it is a sample of.
-    std::sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) {
-        return std::make_tuple(a.first.x, a.first.y, a.second) < std::make_tuple(b.first.x, b.first.y, b.second);
+    // Each point once, with the loops it is a sample of, those of which it is the sample kOnEdgeSample first.
+    std::sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) {
+        return std::make_tuple(a.at.x, a.at.y, a.sample != kOnEdgeSample, a.loop, a.sample) <
+               std::make_tuple(b.at.x, b.at.y, b.sample != kOnEdgeSample, b.loop, b.sample);
     });
     std::vector<CGeLine> points;
     std::vector<size_t> firstOwner;
     for (size_t k = 0; k < owned.size(); ++k) {
-        const CGePoint& p = owned[k].first;
-        if (k == 0 || p.x != owned[k - 1].first.x || p.y != owned[k - 1].first.y) {
+        const CGePoint& p = owned[k].at;
+        if (k == 0 || p.x != owned[k - 1].at.x || p.y != owned[k - 1].at.y) {
             points.push_back({p.x, p.y, p.x, p.y});
             firstOwner.push_back(k);
         }
@@ -546,30 +544,55 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     for (size_t k = 0; k < all.size(); ++k)
         all[k] = k;
     const BoxTree pointTree(points, all);  // the points as boxes of no size
-    std::vector<std::pair<size_t, size_t>> across;  // (loop, loop holding one of its samples strictly inside)
+    // (loop, loop that may hold it): the loops a loop lies in or across are among those holding one of its
+    // samples strictly inside, and those it lies on hold each of its samples on an edge. A point shared by
+    // many loops (a common tip) lies on their edges and is thus no reason to try them all.
+    std::vector<std::pair<size_t, size_t>> across;
+    // Loops near one another one after the other, so that their searches pass through the same parts of the
+    // tree while those are at hand: by the middles of their boxes, in rows across the points' box.
+    std::vector<size_t> order = valid;
+    std::vector<std::pair<double, double>> middles(boxes.size());
+    CGeLine span = points[0];
+    for (const CGeLine& p : points)
+        BoxTakeIn(span, p.Start());
+    // Rows of many loops each.
+    const double row = (span.y2 - span.y1) / std::max(1.0, std::sqrt(static_cast<double>(valid.size())) / 8.0);
     for (const size_t j : valid) {
-        const CGeLine& box = boxes[j];
+        const double y = boxes[j].y1 / 2.0 + boxes[j].y2 / 2.0;
+        middles[j] = {row > 0.0 ? std::floor((y - span.y1) / row) : 0.0, boxes[j].x1 / 2.0 + boxes[j].x2 / 2.0};
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return middles[a] < middles[b]; });
+    for (const size_t j : order) {
+        // Points within their own tolerance of an edge lie on it too.
+        const double near = (kDxfHatchOnEdge + 1.0) * (edges[j].widest + widestSample);
+        const CGeLine box = Widened(boxes[j], near);
         using Look = BoxTree::Look;
         pointTree.Search(
             [&](const CGeLine& part, size_t point) {
                 if (!BoxesMeet(part, box))
                     return Look::kNone;
-                if (EdgeNear(edges[j], part, (kDxfHatchOnEdge + 1.0) * edges[j].widest))
+                if (EdgeNear(edges[j], part, near))
                     return Look::kEach;
                 return SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside ? Look::kAll : Look::kNone;
             },
             [&](size_t point) {
-                if (SideOfPoint(edges[j], {points[point].Start()}).side != Side::kInside)
+                if (!BoxesMeet(points[point], box))
                     return;
-                for (size_t k = firstOwner[point]; k < firstOwner[point + 1]; ++k)
-                    if (owned[k].second != j)
-                        across.push_back({owned[k].second, j});
+                const bool inside = SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside;
+                for (size_t k = firstOwner[point]; k < firstOwner[point + 1]; ++k) {
+                    const Owned& o = owned[k];
+                    if (!inside && o.sample != kOnEdgeSample)
+                        break;
+                    if (o.loop != j &&
+                        (inside || SideOfPoint(edges[j], samples[o.loop][o.sample]).side != Side::kOutside))
+                        across.push_back({o.loop, j});
+                }
             });
     }
     std::sort(across.begin(), across.end());
     across.erase(std::unique(across.begin(), across.end()), across.end());
     for (const auto& [i, j] : across)
-        if (known[i] && !HoldsWithin(boxes[j], sampleBoxes[i], margins[i]))
+        if (known[i])
             tryAgainst(i, j);
 }
 
