@@ -1,5 +1,7 @@
 #include "dxf_ltscale.h"
 
+#include "dxf_options.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,18 +11,13 @@ namespace {
 
 constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000.0;
 
-// The file's $LTSCALE by drawing identifier, for the drawings whose file gave one beyond the engine's bounds.
-std::map<std::u16string, double, std::less<>>& FileScales() {
-    static std::map<std::u16string, double, std::less<>> scales;
-    return scales;
-}
 
 }  // namespace
 
 double HeldLtScale(double scale) { return std::clamp(scale, kMinLtScale, kMaxLtScale); }
 
 void RememberFileLtScale(std::u16string_view drawingId, double fileScale) {
-    auto& scales = FileScales();
+    auto& scales = DxfState().fileLtScales;
     // Only a value a file can hold again: a finite positive number.
     if (std::isfinite(fileScale) && fileScale > 0.0 && HeldLtScale(fileScale) != fileScale)
         scales.insert_or_assign(std::u16string(drawingId), fileScale);
@@ -29,7 +26,7 @@ void RememberFileLtScale(std::u16string_view drawingId, double fileScale) {
 }
 
 double FileLtScale(std::u16string_view drawingId, double drawingScale) {
-    const auto& scales = FileScales();
+    const auto& scales = DxfState().fileLtScales;
     const auto it = scales.find(drawingId);
     if (it == scales.end() || HeldLtScale(it->second) != drawingScale)
         return drawingScale;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,9 @@ struct DxfPluginState {
     std::u16string exportReport;
     // What the last import kept only in part, likewise (the option "IMP_REPORT").
     std::u16string importReport;
+    // The file's $LTSCALE by drawing identifier, for the drawings whose file gave one beyond the engine's
+    // bounds: written back by their export while the drawing still holds the bound.
+    std::map<std::u16string, double, std::less<>> fileLtScales;
 
     void Reset() { *this = DxfPluginState{}; }
 };
