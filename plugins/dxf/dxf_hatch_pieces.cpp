@@ -35,6 +35,9 @@ constexpr double kTileWeight = 4.0;
 // A tile is taken weighing up to this share of the whole more than the whole (cut loops take more points).
 constexpr double kTileHeavier = 1.1;
 
+// Boxes nested but for this share of their size are taken as nested.
+constexpr double kNestedBoxes = 1e-4;
+
 double Coord(const CGePoint& p, int axis) { return axis == 0 ? p.x : p.y; }
 
 // What a group asks of a hatch, as the share of its points and of its loops a hatch holds.
@@ -340,8 +343,9 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
 }
 
 // Whether each loop's box lies within the box of the next larger one (squares nested at a shared corner,
-// rings about one centre), within a billionth of the inner box's size: loops nested so go by turns, which
-// fills them exactly, where joined at a shared corner they would make one loop that no line parts.
+// rings about one centre), within kNestedBoxes of the inner box's size (a file that rounds its points moves
+// their corners a little across one another): loops nested so go by turns, which fills them as their exact
+// twins but for slivers, where joined at a shared corner they would make one loop that no line parts.
 bool EachWithinTheNext(const Group& g) {
     std::vector<CGeLine> boxes(g.size());
     for (size_t i = 0; i < g.size(); ++i)
@@ -352,7 +356,7 @@ bool EachWithinTheNext(const Group& g) {
     for (size_t i = 1; i < boxes.size(); ++i) {
         const CGeLine& outer = boxes[i - 1];
         const CGeLine& inner = boxes[i];
-        const double margin = 1e-9 * std::max(inner.x2 - inner.x1, inner.y2 - inner.y1);
+        const double margin = kNestedBoxes * std::max(inner.x2 - inner.x1, inner.y2 - inner.y1);
         if (!(inner.x1 >= outer.x1 - margin && inner.y1 >= outer.y1 - margin && inner.x2 <= outer.x2 + margin &&
               inner.y2 <= outer.y2 + margin))
             return false;

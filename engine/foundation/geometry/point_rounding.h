@@ -26,6 +26,12 @@ void GeSnapValues(std::vector<double>& values, const std::vector<double>& tolera
 // Each coordinate of the points of the loops of 3 points or more, along x and along y, replaced by the least
 // of its run: the coordinates sorted, a run takes every one that lies within both its own point's tolerance
 // and that of the run's first. Points that differ by rounding become one point, boxes that differ so one box;
-// no coordinate moves by more than its point's tolerance, so no side of some length gets none. A loop that
-// would lose all its area is left as it was. Coordinates of no number stay as they are.
+// no coordinate moves by more than its point's tolerance, so no side of some length gets none. Then two
+// things a rounding file does where many loops meet: the points where three loops or more meet, written a
+// little apart (the tips of a fan, the corner squares nested there share), become one point where they lie
+// within a millionth of the shortest side meeting at each (within less where fewer than a hundred loops
+// meet: a hundred-millionth for each); and sides written a hair off the x or the y axis, their ends within a
+// millionth of their sides apart across it, are made to lie along it. Those points move by a millionth of their
+// shortest side at the most. A loop that would lose all its area is left as it was. Coordinates of no number
+// stay as they are.
 void GeSnapRounding(std::vector<std::vector<CGePoint>>& loops);

@@ -167,6 +167,26 @@ inline RandomHatch RandomLoops(int64_t count, RandomLayout layout, uint64_t seed
     return out;
 }
 
+// The loops as a program that rounds what it writes gives them: every coordinate moved by up to `by`, at random.
+// The even-odd fill of such loops differs from their exact twin's by slivers along the sides, of width `by` at
+// most each: `SliverBound` bounds the area they change.
+inline std::vector<Loop> Rounded(std::vector<Loop> loops, double by, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> move(-by, by);
+    for (Loop& loop : loops)
+        for (auto& [x, y] : loop)
+            x += move(rng), y += move(rng);
+    return loops;
+}
+
+inline double SliverBound(const std::vector<Loop>& loops, double by) {
+    double perimeter = 0.0;
+    for (const Loop& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i)
+            perimeter += std::hypot(loop[(i + 1) % loop.size()][0] - loop[i][0], loop[(i + 1) % loop.size()][1] - loop[i][1]);
+    return 4.0 * by * perimeter;
+}
+
 // The text of a drawing of one hatch of the loops, of island style `style` (0 normal, 1 outer, 2 ignore):
 // solid, or of one family of lines at 45 degrees, 0.5 apart.
 inline std::string LoopHatchText(const std::vector<Loop>& loops, int style, bool solid) {

@@ -218,6 +218,63 @@ TEST_F(DxfHatchPiecesTest, RandomFansAndNestsPastTheLimitsFillExactly) {
         EXPECT_NEAR(written[i], readBackAreas[i], 1e-9 * readBackAreas[i]) << readBack[i];
 }
 
+// Random fans and nests whose every coordinate a program moved by up to a billionth or a hundred-millionth of
+// their size: the tips of the wedges, the shared corner of the squares and the sides along the axes from it lie
+// apart by more than a billionth of the sides that meet there. Within the limits and past them, in the three
+// styles, the engine's area and the SOLIDs of the drawing saved again fill what the exact twin fills but for
+// slivers, and the export leaves nothing out. (Left apart, the tips made every pair of wedges cross near the
+// centre, and the sides of the squares crossed one another along the axes: 300 wedges and 1,000 squares were
+// saved without their fill, 6,000 wedges came in 11 % too large and were saved a quarter filled, 4,000 squares
+// came in 30 times too large.)
+TEST_F(DxfHatchPiecesTest, RoundedRandomFansAndNestsFillAsTheirExactTwins) {
+    using dxf_hatch_loop_files::RandomLayout;
+    const struct {
+        const char* what;
+        RandomLayout layout;
+        int count;
+        int style;
+        double rounding;  // of the size of the fan, 2,200, or of the largest square, 1,000
+        uint64_t seed;
+        bool readBack;
+    } cases[] = {
+        {"300 wedges, a billionth, normal style", RandomLayout::Wedges, 300, 0, 1e-9, 1, true},
+        {"1,500 wedges, a hundred-millionth, outer style", RandomLayout::Wedges, 1500, 1, 1e-8, 2, false},
+        {"6,000 wedges, a billionth, normal style", RandomLayout::Wedges, 6000, 0, 1e-9, 3, true},
+        {"6,000 wedges side by side, a hundred-millionth, normal style", RandomLayout::Burst, 6000, 0, 1e-8, 4, false},
+        {"2,000 wedges, a billionth, ignore style", RandomLayout::Wedges, 2000, 2, 1e-9, 5, false},
+        {"1,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 1000, 0, 1e-9, 6, true},
+        {"4,000 squares at a corner, a hundred-millionth, normal style", RandomLayout::CornerSquares, 4000, 0, 1e-8, 7,
+         false},
+        {"12,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 12000, 0, 1e-9, 8, false},
+    };
+    std::vector<fs::path> readBack;
+    std::vector<double> readBackAreas, readBackBounds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const dxf_hatch_loop_files::RandomHatch hatch = dxf_hatch_loop_files::RandomLoops(c.count, c.layout, c.seed);
+        const double by = c.rounding * (c.layout == RandomLayout::CornerSquares ? 1000.0 : 2200.0);
+        const double area = hatch.area[c.style];
+        const double slivers = dxf_hatch_loop_files::SliverBound(hatch.loops, by);
+        const fs::path original = TempDir() / "rounded.dxf";
+        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Rounded(hatch.loops, by, c.seed),
+                                                                  c.style, true));
+        ASSERT_TRUE(Open(original));
+        EXPECT_NEAR(ModelHatchArea(), area, slivers);
+        const fs::path saved = Save(("rounded_saved_" + std::to_string(readBack.size()) + ".dxf").c_str());
+        ASSERT_EQ(this->saved, 1);
+        EXPECT_EQ(ExportReport(), u"");
+        if (c.readBack) {
+            readBack.push_back(saved);
+            readBackAreas.push_back(area);
+            readBackBounds.push_back(slivers);
+        }
+    }
+    const std::vector<double> written = SolidsAreas(readBack);
+    ASSERT_EQ(written.size(), readBack.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_NEAR(written[i], readBackAreas[i], readBackBounds[i]) << readBack[i];
+}
+
 // A pattern hatch of 1,500 squares: every engine hatch has the file's pattern line at the file's angle and
 // scale, so that the lines run on from one to the next, and together they draw the lines of the 1,500 squares
 // (a family 0.5 apart draws twice the area in length).

@@ -197,26 +197,34 @@ TEST_F(DxfShapeLinearTimeTest, HatchesPastTheEnginesLimitsLoadInLinearTime) {
     }
 }
 
-// Wedges at random directions about a shared tip in a square, and squares of random sizes nested at a shared
-// corner, past what one engine hatch holds even joined there: a file four times larger loads in well under ten
-// times the processor time, at a peak of memory well under ten times as large (fans cut along lines across x and
-// y went from 0.09 to 8.4 s and from 34 to 287 MB, and 16,000 squares took a minute).
+// Wedges at random directions about a shared tip in a square (written exactly, or with tips a rounding apart),
+// and squares of random sizes nested at a shared corner, past what one engine hatch holds even joined there: a
+// file four times larger loads in well under ten times the processor time, at a peak of memory well under ten
+// times as large (fans cut along lines across x and y went from 0.09 to 8.4 s and from 34 to 287 MB, and 16,000
+// squares took a minute).
 TEST_F(DxfShapeLinearTimeTest, RandomFansAndNestsPastTheEnginesLimitsLoadInLinearTime) {
     using dxf_hatch_loop_files::LoopHatchText;
     using dxf_hatch_loop_files::RandomLayout;
     using dxf_hatch_loop_files::RandomLoops;
+    using dxf_hatch_loop_files::Rounded;
     const struct {
         const char* what;
         RandomLayout layout;
         int count;
+        double rounding = 0.0;  // of the size of the fan, 2,200, or of the largest square, 1,000
     } cases[] = {
         {"wedges about their tips", RandomLayout::Wedges, 11000},
         {"squares nested at a corner", RandomLayout::CornerSquares, 9000},
+        // Written apart by up to a billionth of the size: 1,500 wedges took 5 ms, 6,000 a second; 4,000 squares
+        // 0.05 s, 16,000 7 s.
+        {"wedges about tips a rounding apart", RandomLayout::Wedges, 1500, 1e-9},
+        {"squares nested at a corner a rounding apart", RandomLayout::CornerSquares, 4000, 1e-9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string small = LoopHatchText(RandomLoops(c.count, c.layout, 7).loops, 0, true);
-        const std::string large = LoopHatchText(RandomLoops(4 * c.count, c.layout, 8).loops, 0, true);
+        const double by = c.rounding * (c.layout == RandomLayout::CornerSquares ? 1000.0 : 2200.0);
+        const std::string small = LoopHatchText(Rounded(RandomLoops(c.count, c.layout, 7).loops, by, 7), 0, true);
+        const std::string large = LoopHatchText(Rounded(RandomLoops(4 * c.count, c.layout, 8).loops, by, 8), 0, true);
         const cpu_time::Turns best = BestLoads(small, large);
         EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << c.count << ", " << best.large << " s for "
                                       << 4 * c.count;

@@ -120,7 +120,69 @@ TEST(PointRounding, FanTipsBecomeOneAmongFinerCoordinates) {
         EXPECT_EQ(loop[0].x, loops[0][0].x);
         EXPECT_EQ(loop[0].y, loops[0][0].y);
     }
-    EXPECT_EQ(loops[kWedges / 4][1].x, 1000.0 * std::cos(turn * (kWedges / 4)));  // the finer corner stays
+    // The side along the y axis, a ten-billionth off it, is made upright; its far corner moves by far less than
+    // a millionth of its sides.
+    EXPECT_EQ(loops[kWedges / 4][1].x, loops[kWedges / 4][0].x);
+    EXPECT_LE(std::fabs(loops[kWedges / 4][1].x - 1000.0 * std::cos(turn * (kWedges / 4))), 2e-7);
+}
+
+// The tips of many wedges that a program wrote apart by more than a billionth of their sides (up to a
+// hundred-millionth of the fan's size) become one point, each moved by a millionth of its shortest side at the
+// most; tips set along a line each a little nearer than that to the next (a chain) do not drag one another
+// further; three loops of an exact file whose corners lie a ten-millionth of their sides apart stay apart.
+TEST(PointRounding, PointsManyLoopsShareBecomeOneAndNoneMovesPastItsReach) {
+    const double kPi = 3.14159265358979323846;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto shortest = [](const std::vector<CGePoint>& loop, size_t i) {
+        const size_t n = loop.size();
+        const CGePoint &p = loop[i], &a = loop[(i + n - 1) % n], &b = loop[(i + 1) % n];
+        return std::min(std::hypot(p.x - a.x, p.y - a.y), std::hypot(p.x - b.x, p.y - b.y));
+    };
+    auto wedges = [&](int count, auto tip) {
+        Loops loops;
+        for (int k = 0; k < count; ++k) {
+            const double a = 2.0 * kPi * k / count, b = a + kPi / count;
+            const double r = 100.0 + 900.0 * unit(random), q = 100.0 + 900.0 * unit(random);
+            loops.push_back({tip(k), {r * std::cos(a), r * std::sin(a)}, {q * std::cos(b), q * std::sin(b)}});
+        }
+        return loops;
+    };
+    auto expectMovesWithinReach = [&](const Loops& given, const Loops& snapped) {
+        for (size_t k = 0; k < given.size(); ++k)
+            for (size_t i = 0; i < given[k].size(); ++i) {
+                const double reach = 1e-6 * shortest(given[k], i);
+                EXPECT_LE(std::fabs(snapped[k][i].x - given[k][i].x), reach) << k << " " << i;
+                EXPECT_LE(std::fabs(snapped[k][i].y - given[k][i].y), reach) << k << " " << i;
+            }
+    };
+    {
+        std::uniform_real_distribution<double> move(-2.2e-5, 2.2e-5);
+        const Loops given = wedges(400, [&](int) { return CGePoint{move(random), move(random)}; });
+        Loops loops = given;
+        GeSnapRounding(loops);
+        for (const std::vector<CGePoint>& loop : loops) {
+            EXPECT_EQ(loop[0].x, loops[0][0].x);
+            EXPECT_EQ(loop[0].y, loops[0][0].y);
+        }
+        expectMovesWithinReach(given, loops);
+    }
+    {
+        // Each tip 5e-5 from the next: within the reach of the shortest sides, 1e-4, of each pair, not of all.
+        const Loops given = wedges(400, [](int k) { return CGePoint{5e-5 * k, 0.0}; });
+        Loops loops = given;
+        GeSnapRounding(loops);
+        expectMovesWithinReach(given, loops);
+    }
+    {
+        const Loops given = {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+                             {{0, 0}, {1000.0001, 0}, {1000.0001, 1000.0001}, {0, 1000.0001}},
+                             {{0, 0}, {1000.0002, 0}, {1000.0002, 1000.0002}, {0, 1000.0002}}};
+        Loops loops = given;
+        GeSnapRounding(loops);
+        for (size_t k = 0; k < given.size(); ++k)
+            EXPECT_EQ(loops[k][2].x, given[k][2].x) << k;
+    }
 }
 
 }  // namespace
