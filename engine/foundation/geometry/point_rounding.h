@@ -10,6 +10,10 @@
 // the corner two loops share a little apart. Made one, such loops meet as their exact twins do (a shared
 // corner, a side along another, the common tip of a fan), and what is worked out of them is the twins' answer.
 
+// The shortest side of some length that meets at the point `i` of the closed loop; 0 where there is none. Never
+// overflows.
+double GeShortestSide(std::span<const CGePoint> loop, size_t i);
+
 // The distance within which the point `i` of the closed loop differs only by rounding: a billionth of the
 // shortest side of some length that meets there, plus the precision of the point's coordinates against their
 // size (far from the origin they round coarser), though never more than a millionth of that side. A point far
