@@ -106,6 +106,23 @@ BENCHMARK(BM_DxfImportRandomHatchPastLimits)
     ->ArgNames({"loops", "layout"})
     ->Unit(benchmark::kMillisecond);
 
+// The same, within the limits and past them, as a program that rounds what it writes gives them: every
+// coordinate moved by up to a billionth of the size (2,200 for the fans, 1,000 for the squares), so that the
+// tips and the shared corner lie apart by more than a billionth of the sides meeting there.
+void BM_DxfImportRoundedRandomHatch(benchmark::State& state) {
+    const auto layout = static_cast<dxf_hatch_loop_files::RandomLayout>(state.range(1));
+    const double by = 1e-9 * (layout == dxf_hatch_loop_files::RandomLayout::CornerSquares ? 1000.0 : 2200.0);
+    TimeImportOf(state,
+                 dxf_hatch_loop_files::LoopHatchText(
+                     dxf_hatch_loop_files::Rounded(dxf_hatch_loop_files::RandomLoops(state.range(0), layout, 1).loops, by, 1),
+                     0, true),
+                 "vz_dxf_rounded_random_hatch_bench_", state.range(0));
+}
+BENCHMARK(BM_DxfImportRoundedRandomHatch)
+    ->ArgsProduct({{1500, 6000, 24000}, {0, 1, 2}})
+    ->ArgNames({"loops", "layout"})
+    ->Unit(benchmark::kMillisecond);
+
 // A light polyline of n vertices in a tilted plane, every segment an arc (one in ten of a bulge of
 // floating-point noise).
 void BM_DxfImportTiltedPolyline(benchmark::State& state) {
