@@ -176,7 +176,29 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
     }
 }
 
+namespace {
+
+// Whether a side of the loops lies a hair off the x or the y axis, within the reach of one of its ends in its
+// own loop (at least that of the place it stands at, which other loops may share).
+bool AnySideNearlyAlongAnAxis(const std::vector<std::vector<CGePoint>>& loops) {
+    for (const std::vector<CGePoint>& loop : loops) {
+        const size_t n = loop.size();
+        for (size_t i = 0; n >= 3 && i < n; ++i) {
+            const CGePoint& a = loop[i];
+            const CGePoint& b = loop[(i + 1) % n];
+            const double gap = std::min(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+            if (gap > 0.0 && gap <= kStraightReach * std::max(GeShortestSide(loop, i), GeShortestSide(loop, (i + 1) % n)))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void GeStraightenSides(std::vector<std::vector<CGePoint>>& loops) {
+    if (!AnySideNearlyAlongAnAxis(loops))
+        return;
     struct Vertex {
         uint32_t loop, index;
     };
