@@ -169,7 +169,9 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
                 *vertices[v].point = at;
                 vertices[v].joined = true;
             } else {
-                // Points of one loop or two near one another: none of them gathers a third loop either.
+                // Points near it that made no meeting of three loops with it lead none either (each may still
+                // be taken into the meeting of another): a place that one loop or two pass many times costs one
+                // look.
                 vertices[v].leads = false;
             }
         }
