@@ -457,8 +457,8 @@ CGeLine SampleBox(const std::vector<Sample>& samples) {
     return box;
 }
 
-// The loops around each loop and whether it lies on an edge of or across another whose box meets its own:
-// for boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
+// The loops around each loop, of those whose boxes meet its own and that it does not lie across or on: for
+// boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
 // that deep; any other is kept whatever the rest, and is not tried. A loop lies outside another unless one of
 // its sample points lies strictly inside that one or all lie on its edges (then its sample kOnEdgeSample,
 // half way along a side, does). So a loop is tried only against the loops that hold one of its samples
@@ -477,19 +477,18 @@ CGeLine SampleBox(const std::vector<Sample>& samples) {
 // rounding of the sums.
 void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector<std::vector<Sample>>& samples,
                           const std::vector<CGeLine>& boxes, const std::vector<size_t>& valid, int deepest,
-                          std::vector<int>& depth, std::vector<bool>& known) {
+                          std::vector<int>& depth) {
     const BoxTree tree(boxes, valid);
     std::vector<size_t> triedBy(boxes.size(), BoxForest::kNone);
     auto tryAgainst = [&](size_t i, size_t j) -> bool {
         if (j == i || triedBy[j] == i)
             return true;
         triedBy[j] = i;
-        const Side r = RelationOf(samples[i], boxes[i], edges[j], boxes[j]);
-        if (r == Side::kInside)
+        // A loop that lies across one loop still lies inside the others it lies inside: tried on until it is
+        // known to lie that deep.
+        if (RelationOf(samples[i], boxes[i], edges[j], boxes[j]) == Side::kInside)
             ++depth[i];
-        else if (r != Side::kOutside)
-            known[i] = false;
-        return known[i];
+        return depth[i] < deepest;
     };
     // Sample points of the loops to be tried, with their sample's place among their loop's: each is tried
     // against the loops holding one of its samples strictly inside, or its sample kOnEdgeSample on an edge.
@@ -592,7 +591,7 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     std::sort(across.begin(), across.end());
     across.erase(std::unique(across.begin(), across.end()), across.end());
     for (const auto& [i, j] : across)
-        if (known[i])
+        if (depth[i] < deepest)
             tryAgainst(i, j);
 }
 
@@ -617,10 +616,10 @@ bool EqualBoxAbove(const std::vector<CGeLine>& boxes, const BoxForest& forest, s
 // it (so no loop of such a box is passed over). `nested`: the boxes the forest was made of.
 void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::vector<Sample>>& samples,
                     const std::vector<CGeLine>& boxes, const std::vector<CGeLine>& nested, const BoxForest& forest,
-                    std::vector<int>& depth, std::vector<bool>& known) {
+                    std::vector<int>& depth) {
     // Of each loop against its ancestors: the loops it lies in up to the first one it lies across or on (or
-    // up to the root), and that one.
-    std::vector<int> around(edges.size(), 0);
+    // up to the root), and that one; and all the loops it lies in, past that one too.
+    std::vector<int> around(edges.size(), 0), inside(edges.size(), 0);
     std::vector<bool> clear(edges.size(), true);
     std::vector<size_t> across(edges.size(), BoxForest::kNone);
     for (const size_t i : forest.order) {
@@ -633,17 +632,17 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
             const Side back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
             if (back == Side::kInside)
                 ++depth[a];
-            else if (back == Side::kUnknown)
-                known[a] = false;
             if (r == Side::kUnknown && clear[i]) {
                 clear[i] = false;
                 across[i] = a;
             }
             if (r == Side::kInside) {
                 around[i] += clear[i] ? 1 : 0;
+                ++inside[i];
                 if (back == Side::kOutside && steps >= kDirect && !EqualBoxAbove(nested, forest, a)) {
                     // Up to the loop that one lies across, this loop lies as that one does.
                     around[i] += clear[i] ? around[a] : 0;
+                    inside[i] += around[a];
                     if (clear[a])
                         break;
                     a = across[a];
@@ -653,10 +652,8 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
             a = forest.parent[a];
         }
     }
-    for (const size_t i : forest.order) {
-        depth[i] += around[i];
-        known[i] = known[i] && clear[i];
-    }
+    for (const size_t i : forest.order)
+        depth[i] += inside[i];
 }
 
 // The boxes with their sides that lie within kBoxRounding of their size of one another made one (GeSnapValues),
@@ -710,15 +707,17 @@ std::vector<bool> DxfHatchKeptLoops(const std::vector<std::vector<CGePoint>>& gi
         const CGeLine& b = boxes[i];
         finite = finite && std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y1) && std::isfinite(b.y2);
     }
+    // How many loops each lies inside, of those it does not lie across: a loop across another is kept unless
+    // it lies that deep inside others all the same (squares nested at a corner, two of them crossing where a
+    // rounding moved their corners past each other, lie inside the larger squares whatever they do together).
     std::vector<int> depth(loops.size(), 0);
-    std::vector<bool> known(loops.size(), true);
     BoxForest forest;
     const std::vector<CGeLine> nested = finite ? RoundedBoxes(boxes, valid) : boxes;
     if (finite && NestedBoxes(nested, valid, forest))
-        DepthsInForest(edges, samples, boxes, nested, forest, depth, known);
+        DepthsInForest(edges, samples, boxes, nested, forest, depth);
     else
-        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, depth, known);
+        DepthsOfMeetingBoxes(edges, samples, boxes, valid, deepest, depth);
     for (const size_t i : valid)
-        kept[i] = !known[i] || depth[i] < deepest;
+        kept[i] = depth[i] < deepest;
     return kept;
 }

@@ -11,7 +11,8 @@ enum DxfHatchIslandStyle : int { kDxfHatchNormal = 0, kDxfHatchOuter = 1, kDxfHa
 // Which boundary loops of a hatch the engine's hatch takes, so that its even-odd filling covers what the
 // hatch's island style fills: all for the normal style; for the outer style, not the loops inside an island
 // (nested in two loops or more), for the ignore style not those inside another loop. A loop that crosses
-// or lies on another, of which no side can be told, is kept; so is a loop of fewer than 3 points. Points
+// or lies on another, of which no side can be told, is kept, unless it lies inside that many others all the
+// same; so is a loop of fewer than 3 points. Points
 // within their rounding tolerance of one another (GeRoundingTolerance) are taken as one point, and a point
 // within kDxfHatchOnEdge such tolerances of an edge as lying on it. Which loop lies in which is decided by
 // the points of each clearest of the other's sides: a file whose coordinates are rounded, even past those

@@ -153,21 +153,19 @@ std::array<std::vector<bool>, 3> KeptLoops(const Loops& loops) {
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].size() < 3)
             continue;
+        // The loops it lies inside; one it lies across or on counts for neither side, and a loop so placed is
+        // kept unless it lies inside that many others all the same.
         int depth = 0;
-        bool known = true;
-        for (size_t j = 0; j < loops.size() && known; ++j) {
+        for (size_t j = 0; j < loops.size(); ++j) {
             // Boxes apart by more than the edge distance: outside.
             if (j == i || loops[j].size() < 3 ||
                 !BoxesMeet(boxes[j], Widened(boxes[i], (kDxfHatchOnEdge + 1.0) * (widest[i] + widest[j]))))
                 continue;
-            const Side side = SideOf(loops[i], edges[j], boxes[i], boxes[j], tolerances[i]);
-            if (side == Side::kInside)
+            if (SideOf(loops[i], edges[j], boxes[i], boxes[j], tolerances[i]) == Side::kInside)
                 ++depth;
-            else if (side != Side::kOutside)
-                known = false;
         }
-        kept[1][i] = !known || depth < 2;
-        kept[2][i] = !known || depth < 1;
+        kept[1][i] = depth < 2;
+        kept[2][i] = depth < 1;
     }
     return kept;
 }
@@ -561,9 +559,10 @@ TEST(DxfHatchIslandDepth, KeptLoopsAsEveryPairTriedGivesThem) {
             }
         }
     }
-    // The cases leave out a good share of their loops, and keep a good share.
+    // The cases leave out a good share of their loops, and keep a good share (a tenth at least: the loops of
+    // the deep chains that cross their neighbours lie inside the loops around them all the same).
     EXPECT_GT(left, total / 5);
-    EXPECT_LT(left, total * 4 / 5);
+    EXPECT_LT(left, total * 9 / 10);
 }
 
 // A deep chain keeps its two outermost loops in the outer style and its outermost one in the ignore style.
@@ -634,7 +633,7 @@ TEST(DxfHatchIslandDepth, RoundedLoopsKeepWhatTheirExactTwinsKeep) {
         }
     }
     EXPECT_GT(left, total / 5);
-    EXPECT_LT(left, total * 4 / 5);
+    EXPECT_LT(left, total * 9 / 10);
 }
 
 }  // namespace dxf_hatch_island_depth_test

@@ -124,4 +124,41 @@ TEST_F(DxfHatchRoundedNestTest, RoundedNestsFillAsTheirExactTwins) {
     EXPECT_NEAR(Num(expected[1][2]), 9.75, 1e-9);
 }
 
+// A loop that crosses another still lies inside the loops around both: in the ignore style neither is kept,
+// in the outer style neither where both lie inside two others. Two squares crossing each other inside a third;
+// and thousands of squares nested at a corner, whose corners a program moved by up to a hundred-millionth of
+// the largest, so that squares of nearly the same size cross. (Both were kept as loops that cross: the ignore
+// style filled 580,000 of the outer square's 1,000,000, the nest 15 % of the largest square.)
+TEST_F(DxfHatchRoundedNestTest, LoopsThatCrossStillLieInsideTheLoopsAroundThem) {
+    struct Case {
+        std::string what;
+        std::vector<Loop> loops;
+        int style;
+        double area, slivers;
+    };
+    std::vector<Case> cases;
+    const std::vector<Loop> crossing = {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+                                        {{100, 100}, {600, 100}, {600, 600}, {100, 600}},
+                                        {{400, 400}, {900, 400}, {900, 900}, {400, 900}}};
+    cases.push_back({"two squares crossing in a third, ignore style", crossing, 2, 1e6, 1e-6});
+    std::vector<Loop> twice = crossing;
+    twice.insert(twice.begin(), Loop{{-1, -1}, {1001, -1}, {1001, 1001}, {-1, 1001}});
+    cases.push_back({"two squares crossing in a third in a fourth, outer style", twice, 1, 1002.0 * 1002.0 - 1e6, 1e-6});
+    {
+        const dxf_hatch_loop_files::RandomHatch nest =
+            dxf_hatch_loop_files::RandomLoops(10000, dxf_hatch_loop_files::RandomLayout::CornerSquares, 172602);
+        const double by = 1e-8 * 1000.0;
+        cases.push_back({"10,000 squares at a corner, a hundred-millionth, ignore style",
+                         dxf_hatch_loop_files::Rounded(nest.loops, by, 172602 * 7 + 1), 2, nest.area[2],
+                         dxf_hatch_loop_files::SliverBound(nest.loops, by)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = TempDir() / "crossing.dxf";
+        WriteBytes(file, dxf_hatch_loop_files::LoopHatchText(c.loops, c.style, true));
+        ASSERT_TRUE(Open(file));
+        EXPECT_NEAR(ModelHatchArea(), c.area, c.slivers);
+    }
+}
+
 }  // namespace dxf_hatch_rounded_nest_test
