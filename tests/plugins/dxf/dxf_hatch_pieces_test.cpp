@@ -163,14 +163,21 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
     }
 }
 
-// Random fans and nests past the engine's limits, of random directions, sizes, order and starts: wedges about a
-// shared tip in a square (joined there they hold more points than a hatch: parted first through the tip,
-// between the wedges), apart or side by side, and squares nested at a shared corner (by turns, larger first).
-// The engine's area and the SOLIDs of the drawing saved again, as ezdxf reads them, fill what the sizes give,
-// and the export leaves nothing out. (Joined into one loop past what a hatch holds, a fan was cut along lines
-// across x and y many times over and came in too large, saved in part with a report of loops that cross; the
-// squares, joined at their corner, were cut into hundreds of hatches.)
-TEST_F(DxfHatchPiecesTest, RandomFansAndNestsPastTheLimitsFillExactly) {
+// Random fans and nests, of random directions, sizes, order and starts: wedges about a shared tip in a square,
+// apart or side by side, and squares nested at a shared corner. Past the engine's limits the fans are parted
+// first through the tip, between the wedges (joined there they hold more points than a hatch), and the squares
+// go by turns, larger first. Written exactly, or with every coordinate moved by up to a billionth or a
+// hundred-millionth of the size, as a program that rounds what it writes gives them (the tips of the wedges,
+// the shared corner of the squares and the sides along the axes from it then lie apart by more than a billionth
+// of the sides that meet there). In the three styles, the engine's area and the SOLIDs of the drawing saved
+// again, as ezdxf reads them, fill what the sizes give (but for slivers along the rounded sides), and the export
+// leaves nothing out. (Joined into one loop past what a hatch holds, a fan was cut along lines across x and y
+// many times over and came in too large, saved in part with a report of loops that cross; the squares, joined at
+// their corner, were cut into hundreds of hatches. Rounded, the tips made every pair of wedges cross near the
+// centre, and the sides of the squares crossed one another along the axes: 300 wedges and 1,000 squares were
+// saved without their fill, 6,000 wedges came in 11 % too large and were saved a quarter filled, 4,000 squares
+// came in 30 times too large.)
+TEST_F(DxfHatchPiecesTest, RandomFansAndNestsFillAsTheirExactTwins) {
     using dxf_hatch_loop_files::RandomLayout;
     const struct {
         const char* what;
@@ -178,74 +185,23 @@ TEST_F(DxfHatchPiecesTest, RandomFansAndNestsPastTheLimitsFillExactly) {
         int count;
         int style;
         uint64_t seed;
-        bool readBack;  // the saved SOLIDs measured through ezdxf (slow past some thousands)
+        bool readBack;          // the saved SOLIDs measured through ezdxf (slow past some thousands)
+        double rounding = 0.0;  // of the size of the fan, 2,200, or of the largest square, 1,000
     } cases[] = {
         {"11,000 wedges apart, normal style", RandomLayout::Wedges, 11000, 0, 1, true},
         {"11,000 wedges side by side, outer style", RandomLayout::Burst, 11000, 1, 2, false},
         {"9,000 squares nested at a corner, normal style", RandomLayout::CornerSquares, 9000, 0, 3, false},
         // Within what one hatch holds: the export wrote no fill of 1,000 such squares or more.
         {"2,000 squares nested at a corner, normal style", RandomLayout::CornerSquares, 2000, 0, 4, true},
-    };
-    std::vector<fs::path> readBack;
-    std::vector<double> readBackAreas;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const dxf_hatch_loop_files::RandomHatch hatch = dxf_hatch_loop_files::RandomLoops(c.count, c.layout, c.seed);
-        const double area = hatch.area[c.style];
-        const fs::path original = TempDir() / "random.dxf";
-        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(hatch.loops, c.style, true));
-        ASSERT_TRUE(Open(original));
-        const std::vector<HANDLE> hatches = Hatches();
-        EXPECT_GE(hatches.size(), c.count > 4000 ? 2u : 1u);
-        double engineArea = 0.0;
-        for (HANDLE h : hatches) {
-            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NLOOPS), kMaxLoops);
-            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NPOINTS), kMaxPoints);
-            engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
-        }
-        EXPECT_NEAR(engineArea, area, 1e-9 * area);
-        const fs::path saved = Save(("random_saved_" + std::to_string(readBack.size()) + ".dxf").c_str());
-        ASSERT_EQ(this->saved, 1);
-        EXPECT_EQ(ExportReport(), u"");
-        if (c.readBack) {
-            readBack.push_back(saved);
-            readBackAreas.push_back(area);
-        }
-    }
-    const std::vector<double> written = SolidsAreas(readBack);
-    ASSERT_EQ(written.size(), readBack.size());
-    for (size_t i = 0; i < written.size(); ++i)
-        EXPECT_NEAR(written[i], readBackAreas[i], 1e-9 * readBackAreas[i]) << readBack[i];
-}
-
-// Random fans and nests whose every coordinate a program moved by up to a billionth or a hundred-millionth of
-// their size: the tips of the wedges, the shared corner of the squares and the sides along the axes from it lie
-// apart by more than a billionth of the sides that meet there. Within the limits and past them, in the three
-// styles, the engine's area and the SOLIDs of the drawing saved again fill what the exact twin fills but for
-// slivers, and the export leaves nothing out. (Left apart, the tips made every pair of wedges cross near the
-// centre, and the sides of the squares crossed one another along the axes: 300 wedges and 1,000 squares were
-// saved without their fill, 6,000 wedges came in 11 % too large and were saved a quarter filled, 4,000 squares
-// came in 30 times too large.)
-TEST_F(DxfHatchPiecesTest, RoundedRandomFansAndNestsFillAsTheirExactTwins) {
-    using dxf_hatch_loop_files::RandomLayout;
-    const struct {
-        const char* what;
-        RandomLayout layout;
-        int count;
-        int style;
-        double rounding;  // of the size of the fan, 2,200, or of the largest square, 1,000
-        uint64_t seed;
-        bool readBack;
-    } cases[] = {
-        {"300 wedges, a billionth, normal style", RandomLayout::Wedges, 300, 0, 1e-9, 1, true},
-        {"1,500 wedges, a hundred-millionth, outer style", RandomLayout::Wedges, 1500, 1, 1e-8, 2, false},
-        {"6,000 wedges, a billionth, normal style", RandomLayout::Wedges, 6000, 0, 1e-9, 3, true},
-        {"6,000 wedges side by side, a hundred-millionth, normal style", RandomLayout::Burst, 6000, 0, 1e-8, 4, false},
-        {"2,000 wedges, a billionth, ignore style", RandomLayout::Wedges, 2000, 2, 1e-9, 5, false},
-        {"1,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 1000, 0, 1e-9, 6, true},
-        {"4,000 squares at a corner, a hundred-millionth, normal style", RandomLayout::CornerSquares, 4000, 0, 1e-8, 7,
-         false},
-        {"12,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 12000, 0, 1e-9, 8, false},
+        {"300 wedges, a billionth, normal style", RandomLayout::Wedges, 300, 0, 1, true, 1e-9},
+        {"1,500 wedges, a hundred-millionth, outer style", RandomLayout::Wedges, 1500, 1, 2, false, 1e-8},
+        {"6,000 wedges, a billionth, normal style", RandomLayout::Wedges, 6000, 0, 3, true, 1e-9},
+        {"6,000 wedges side by side, a hundred-millionth, normal style", RandomLayout::Burst, 6000, 0, 4, false, 1e-8},
+        {"2,000 wedges, a billionth, ignore style", RandomLayout::Wedges, 2000, 2, 5, false, 1e-9},
+        {"1,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 1000, 0, 6, true, 1e-9},
+        {"4,000 squares at a corner, a hundred-millionth, normal style", RandomLayout::CornerSquares, 4000, 0, 7, false,
+         1e-8},
+        {"12,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 12000, 0, 8, false, 1e-9},
     };
     std::vector<fs::path> readBack;
     std::vector<double> readBackAreas, readBackBounds;
@@ -254,19 +210,28 @@ TEST_F(DxfHatchPiecesTest, RoundedRandomFansAndNestsFillAsTheirExactTwins) {
         const dxf_hatch_loop_files::RandomHatch hatch = dxf_hatch_loop_files::RandomLoops(c.count, c.layout, c.seed);
         const double by = c.rounding * (c.layout == RandomLayout::CornerSquares ? 1000.0 : 2200.0);
         const double area = hatch.area[c.style];
-        const double slivers = dxf_hatch_loop_files::SliverBound(hatch.loops, by);
-        const fs::path original = TempDir() / "rounded.dxf";
-        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::Rounded(hatch.loops, by, c.seed),
-                                                                  c.style, true));
+        const double bound = std::max(1e-9 * area, dxf_hatch_loop_files::SliverBound(hatch.loops, by));
+        const fs::path original = TempDir() / "random.dxf";
+        WriteBytes(original, dxf_hatch_loop_files::LoopHatchText(
+                                 by > 0.0 ? dxf_hatch_loop_files::Rounded(hatch.loops, by, c.seed) : hatch.loops, c.style,
+                                 true));
         ASSERT_TRUE(Open(original));
-        EXPECT_NEAR(ModelHatchArea(), area, slivers);
-        const fs::path saved = Save(("rounded_saved_" + std::to_string(readBack.size()) + ".dxf").c_str());
+        const std::vector<HANDLE> hatches = Hatches();
+        EXPECT_GE(hatches.size(), c.count > 4000 && c.rounding == 0.0 ? 2u : 1u);
+        double engineArea = 0.0;
+        for (HANDLE h : hatches) {
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NLOOPS), kMaxLoops);
+            EXPECT_LE(vzPropGetInt(h, VZ_PROP_HATCH_NPOINTS), kMaxPoints);
+            engineArea += vzPropGetFloat(h, VZ_PROP_HATCH_AREA);
+        }
+        EXPECT_NEAR(engineArea, area, bound);
+        const fs::path saved = Save(("random_saved_" + std::to_string(readBack.size()) + ".dxf").c_str());
         ASSERT_EQ(this->saved, 1);
         EXPECT_EQ(ExportReport(), u"");
         if (c.readBack) {
             readBack.push_back(saved);
             readBackAreas.push_back(area);
-            readBackBounds.push_back(slivers);
+            readBackBounds.push_back(bound);
         }
     }
     const std::vector<double> written = SolidsAreas(readBack);
