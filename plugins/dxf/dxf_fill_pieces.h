@@ -20,6 +20,15 @@ struct DxfFillPieces {
     DxfLeftOut lost = DxfLeftOut::Count;
 };
 
+// The SOLID pieces a fill of loops of `points` points in all may take: so many per point of its boundary, and a
+// few hundred more. Loops whose sides do not cross take about one a point at most (a piece ends only where one
+// of its two sides ends or another starts between them: at a point), and each crossing of two sides adds two or
+// three; four a point thus holds every fill whose sides cross about as often as they have points, and bounds
+// the file to a few SOLIDs a boundary point where they cross over and over (a star drawn by one self-crossing
+// line gives pieces in the square of its points: 8 million for 4,001 points). Whatever its shape, a small fill
+// (a star of a dozen points) is written whole.
+inline size_t DxfFillPieceLimit(size_t points) { return 4 * points + 256; }
+
 // `decimals`: those the file's reals are written with.
 DxfFillPieces FillPieces(std::span<const std::vector<CGePoint>> loops, size_t limit, int decimals);
 

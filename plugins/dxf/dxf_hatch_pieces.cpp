@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "dxf_fill_pieces.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/point_rounding.h"
+#include "foundation/geometry/polygon_trapezoids.h"
 
 namespace dxf_hatch_pieces {
 
@@ -628,6 +630,34 @@ size_t PointCount(const Group& g) {
     return points;
 }
 
+// A group of loops nested by turns, halved again, the larger loops first, into groups of an even number of
+// loops while its fill would take more pieces than the export writes for it (DxfFillPieceLimit): nests a
+// rounding file wrote with their sides crossing one another near a shared corner (squares far smaller than the
+// rounding at a corner shared by squares far larger) cross in the square of their number.
+void AddNestedByTurns(Group group, std::vector<Group>& out) {
+    bool tooMany = false;
+    if (group.size() >= 4)
+        EvenOddTrapezoids(group, DxfFillPieceLimit(PointCount(group)), tooMany);
+    if (!tooMany) {
+        out.push_back(std::move(group));
+        return;
+    }
+    const size_t half = group.size() / 2 - group.size() / 2 % 2;
+    Group smaller(std::make_move_iterator(group.begin() + static_cast<std::ptrdiff_t>(half)),
+                  std::make_move_iterator(group.end()));
+    group.resize(half);
+    AddNestedByTurns(std::move(group), out);
+    AddNestedByTurns(std::move(smaller), out);
+}
+
+// Loops nested in one another by turns (GroupByTurns), each group as AddNestedByTurns takes it.
+void GroupNestByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& out) {
+    std::vector<Group> groups;
+    GroupByTurns(g, limits, groups);
+    for (Group& group : groups)
+        AddNestedByTurns(std::move(group), out);
+}
+
 // The point the most loops pass through, and how many pass there.
 struct Meeting {
     size_t loops = 0;
@@ -892,7 +922,7 @@ void Part(Group g, const DxfHatchLimits& limits, int depth, Budget& budget, Bran
         // Loops that meet at a point no line across x or y parts (a fan of wedges about their tips): joined
         // there into far fewer loops, they part again.
         if (!branch.joined && EachWithinTheNext(g)) {
-            GroupByTurns(g, limits, out);
+            GroupNestByTurns(g, limits, out);
             return;
         }
         if (!branch.joined) {

@@ -33,15 +33,6 @@ constexpr double kTwoPi = 6.283185307179586;
 // vertices and sequence ends lie between the engine's ids and the seed.
 constexpr uint64_t kHandleSeedGap = 1000000;
 constexpr int kEllipseSegments = 128;
-// The SOLID pieces a fill may take: so many per point of its boundary, and a few hundred more. Loops whose
-// sides do not cross take about one a point at most (a piece ends only where one of its two sides ends or
-// another starts between them: at a point), and each crossing of two sides adds two or three; four a point
-// thus holds every fill whose sides cross about as often as they have points, and bounds the file to a few
-// SOLIDs a boundary point where they cross over and over (a star drawn by one self-crossing line gives pieces
-// in the square of its points: 8 million for 4,001 points). Whatever its shape, a small fill (a star of a
-// dozen points) is written whole.
-constexpr size_t kFillPiecesPerPoint = 4;
-constexpr size_t kFillPiecesFree = 256;
 
 // Property ids of the radial and diametric dimensions (the engine's own numbers; the API header does not
 // name them).
@@ -510,15 +501,15 @@ private:
     // SOLID pieces in an anonymous block of their own, named "*X" as release 10 files name the blocks of
     // hatches, on the entity's layer, in its linetype and in its colour or `color`; the block's name, empty
     // when the area has no piece. What of the fill the file does not get is kept with its reason among the
-    // lost fills: an area of more pieces than its boundary is given (`kFillPiecesPerPoint` a point and
-    // `kFillPiecesFree`), pieces thinner than the file's decimals, an area rounded away.
+    // lost fills: an area of more pieces than its boundary is given (DxfFillPieceLimit), pieces thinner than
+    // the file's decimals, an area rounded away.
     std::string WriteFillBlock(void* e, std::span<const std::vector<CGePoint>> loops, int color = kEntityColor) {
         if (loops.empty())
             return {};
         size_t points = 0;
         for (const std::vector<CGePoint>& loop : loops)
             points += loop.size();
-        const DxfFillPieces fill = FillPieces(loops, kFillPiecesPerPoint * points + kFillPiecesFree, out_.Precision());
+        const DxfFillPieces fill = FillPieces(loops, DxfFillPieceLimit(points), out_.Precision());
         if (fill.lost != DxfLeftOut::Count)
             lostFills_[e] = fill.lost;
         const std::vector<CGeTrapezoid>& pieces = fill.pieces;

@@ -176,7 +176,7 @@ TEST_F(DxfHatchPiecesTest, AHatchBeyondTheEnginesLimitsComesInWhole) {
 // their corner, were cut into hundreds of hatches. Rounded, the tips made every pair of wedges cross near the
 // centre, and the sides of the squares crossed one another along the axes: 300 wedges and 1,000 squares were
 // saved without their fill, 6,000 wedges came in 11 % too large and were saved a quarter filled, 4,000 squares
-// came in 30 times too large.)
+// came in 30 times too large, 12,000 squares were saved without the fill of their smallest thousand.)
 TEST_F(DxfHatchPiecesTest, RandomFansAndNestsFillAsTheirExactTwins) {
     using dxf_hatch_loop_files::RandomLayout;
     const struct {
@@ -202,6 +202,10 @@ TEST_F(DxfHatchPiecesTest, RandomFansAndNestsFillAsTheirExactTwins) {
         {"4,000 squares at a corner, a hundred-millionth, normal style", RandomLayout::CornerSquares, 4000, 0, 7, false,
          1e-8},
         {"12,000 squares at a corner, a billionth, normal style", RandomLayout::CornerSquares, 12000, 0, 8, false, 1e-9},
+        // Past the limits, by turns: the group of the smallest squares, of sides far shorter than the rounding,
+        // crosses itself in the square of its loops and goes in smaller groups.
+        {"12,000 squares at a corner, a hundred-millionth, normal style", RandomLayout::CornerSquares, 12000, 0, 13,
+         false, 1e-8},
     };
     std::vector<fs::path> readBack;
     std::vector<double> readBackAreas, readBackBounds;
