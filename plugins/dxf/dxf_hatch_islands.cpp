@@ -53,6 +53,8 @@ struct LoopEdges {
     const std::vector<CGePoint>* loop = nullptr;
     std::vector<double> tolerances;            // of each point of the loop
     double widest = 0.0;                       // the largest of them
+    double area = 0.0;                         // that the loop bounds
+    double sweep = 0.0;                        // the area its edges sweep, each moved by its ends' tolerance
     double low = 0.0, high = 0.0, step = 0.0;  // bands of `step` from `low`; none when `step` is 0
     std::vector<uint32_t> first;               // the band's edges from first[band] to first[band + 1]
     std::vector<uint32_t> edges;
@@ -80,6 +82,15 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
         out.tolerances[i] = GeRoundingTolerance(loop, i);
         out.widest = std::max(out.widest, out.tolerances[i]);
     }
+    // From the box's corner, so that the products are of the loop's own size.
+    double twice = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const CGePoint& a = loop[i == 0 ? n - 1 : i - 1];
+        const CGePoint& b = loop[i];
+        twice += (a.x - box.x1) * (b.y - box.y1) - (b.x - box.x1) * (a.y - box.y1);
+        out.sweep += std::hypot(b.x - a.x, b.y - a.y) * EdgeTolerance(out, i) / kDxfHatchOnEdge;
+    }
+    out.area = std::fabs(twice) / 2.0;
     const double height = box.y2 - box.y1;
     if (n < kBandedLoop || !(height > 0.0) || !std::isfinite(height) || n > UINT32_MAX / 2)
         return out;
@@ -243,8 +254,17 @@ Side Coinciding(const std::vector<Sample>& samples, const CGeLine& box, const Lo
 
 // Two loops each tried against the other: one that lies on the other's edges lies inside the other where that
 // one lies outside it, and outside where inside (a loop around another one that it lies on lies outside
-// it); unknown where both lie on each other's edges, or the other's side is unknown too.
-void Settle(Side& one, Side& other) {
+// it). Where both lie on each other's edges, the smaller lies inside the larger where their areas differ by
+// more than half the area that either's edges sweep within their tolerance (squares nested at a corner
+// whose sides differ by more than that tolerance: their offsets alone do not tell them from a loop drawn
+// twice, moved by its rounding); otherwise, or where the other's side is unknown, unknown.
+void Settle(Side& one, Side& other, const LoopEdges& oneEdges, const LoopEdges& otherEdges) {
+    if (one == Side::kOnEdges && other == Side::kOnEdges) {
+        const bool apart = std::fabs(oneEdges.area - otherEdges.area) > std::max(oneEdges.sweep, otherEdges.sweep) / 2.0;
+        one = !apart ? Side::kUnknown : oneEdges.area < otherEdges.area ? Side::kInside : Side::kOutside;
+        other = !apart ? Side::kUnknown : oneEdges.area < otherEdges.area ? Side::kOutside : Side::kInside;
+        return;
+    }
     auto settle = [](Side& a, Side b) {
         if (a == Side::kOnEdges)
             a = b == Side::kOutside ? Side::kInside : b == Side::kInside ? Side::kOutside : Side::kUnknown;
@@ -678,7 +698,7 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
             Side r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
             // The ancestor against this loop (inside it only where their boxes are equal).
             Side back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
-            Settle(r, back);
+            Settle(r, back, edges[i], edges[a]);
             if (back == Side::kInside)
                 ++depth[a];
             else if (back == Side::kUnknown)
