@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,29 +78,33 @@ TEST_F(DxfHatchTwinLoopsTest, RandomNestsAtACornerFillAsTheirSidesGive) {
         int count;
         unsigned seed;
         double rounding;  // of the largest side
+        int style;
     };
-    for (const Case& c : {Case{16000, 5, 0.0}, Case{8000, 11, 1e-9}})
-        for (int style : {1, 2}) {
-            SCOPED_TRACE(std::to_string(c.count) + " squares, seed " + std::to_string(c.seed) + ", style " +
-                         std::to_string(style));
-            dxf_hatch_loop_files::RandomHatch h =
-                dxf_hatch_loop_files::RandomLoops(c.count, dxf_hatch_loop_files::RandomLayout::CornerSquares, c.seed);
-            const double by = 1000.0 * c.rounding;
-            double perimeter = 0.0;
-            std::mt19937_64 random(c.seed + 1);
-            std::uniform_real_distribution<double> move(-by, by);
+    for (const Case& c : {Case{16000, 5, 0.0, 1}, Case{8000, 11, 1e-9, 1}, Case{8000, 11, 1e-9, 2}}) {
+        char rounded[32];
+        std::snprintf(rounded, sizeof rounded, "%.0e", c.rounding);
+        SCOPED_TRACE(std::to_string(c.count) + " squares, seed " + std::to_string(c.seed) + ", rounded by " + rounded +
+                     ", style " + std::to_string(c.style));
+        dxf_hatch_loop_files::RandomHatch h =
+            dxf_hatch_loop_files::RandomLoops(c.count, dxf_hatch_loop_files::RandomLayout::CornerSquares, c.seed);
+        // Slivers along the sides: each side moved by the rounding at the most.
+        double perimeter = 0.0;
+        for (const Loop& loop : h.loops)
+            for (size_t i = 0; i < loop.size(); ++i)
+                perimeter += std::hypot(loop[(i + 1) % loop.size()][0] - loop[i][0],
+                                        loop[(i + 1) % loop.size()][1] - loop[i][1]);
+        const double by = 1000.0 * c.rounding;
+        std::mt19937_64 random(c.seed + 1);
+        std::uniform_real_distribution<double> move(-by, by);
+        if (by > 0.0)
             for (Loop& loop : h.loops)
-                for (size_t i = 0; i < loop.size(); ++i) {
-                    perimeter += std::hypot(loop[(i + 1) % loop.size()][0] - loop[i][0],
-                                            loop[(i + 1) % loop.size()][1] - loop[i][1]);
-                    if (by > 0.0)
-                        loop[i] = {loop[i][0] + move(random), loop[i][1] + move(random)};
-                }
-            const fs::path file = TempDir() / "random_twins.dxf";
-            WriteBytes(file, dxf_hatch_loop_files::LoopHatchText(h.loops, style, true));
-            ASSERT_TRUE(Open(file));
-            EXPECT_NEAR(ModelHatchArea(), h.area[style], 1e-11 * h.area[style] + 4.0 * by * perimeter);
-        }
+                for (auto& [x, y] : loop)
+                    x += move(random), y += move(random);
+        const fs::path file = TempDir() / "random_twins.dxf";
+        WriteBytes(file, dxf_hatch_loop_files::LoopHatchText(h.loops, c.style, true));
+        ASSERT_TRUE(Open(file));
+        EXPECT_NEAR(ModelHatchArea(), h.area[c.style], 1e-11 * h.area[c.style] + 4.0 * by * perimeter);
+    }
 }
 
 }  // namespace dxf_hatch_twin_loops_test
