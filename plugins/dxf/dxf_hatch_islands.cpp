@@ -35,7 +35,9 @@ constexpr double kHugging = 1e-3;
 // rounding moved a little across one another nest as their exact twins' do.
 constexpr double kBoxRounding = 1e-4;
 
-enum class Side { kOutside, kInside, kUnknown };
+// kOnEdges: unknown, the loop lying on the other's edges all along (within their rounding), so that the
+// other's side of it tells (Settled).
+enum class Side { kOutside, kInside, kUnknown, kOnEdges };
 
 // A point of a loop tried against another, with the distance within which it differs only by rounding.
 struct Sample {
@@ -51,6 +53,8 @@ struct LoopEdges {
     const std::vector<CGePoint>* loop = nullptr;
     std::vector<double> tolerances;            // of each point of the loop
     double widest = 0.0;                       // the largest of them
+    double area = 0.0;                         // that the loop bounds
+    double sweep = 0.0;                        // the area its edges sweep, each moved by its ends' tolerance
     double low = 0.0, high = 0.0, step = 0.0;  // bands of `step` from `low`; none when `step` is 0
     std::vector<uint32_t> first;               // the band's edges from first[band] to first[band + 1]
     std::vector<uint32_t> edges;
@@ -78,6 +82,15 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
         out.tolerances[i] = GeRoundingTolerance(loop, i);
         out.widest = std::max(out.widest, out.tolerances[i]);
     }
+    // From the box's corner, so that the products are of the loop's own size.
+    double twice = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const CGePoint& a = loop[i == 0 ? n - 1 : i - 1];
+        const CGePoint& b = loop[i];
+        twice += (a.x - box.x1) * (b.y - box.y1) - (b.x - box.x1) * (a.y - box.y1);
+        out.sweep += std::hypot(b.x - a.x, b.y - a.y) * EdgeTolerance(out, i) / kDxfHatchOnEdge;
+    }
+    out.area = std::fabs(twice) / 2.0;
     const double height = box.y2 - box.y1;
     if (n < kBandedLoop || !(height > 0.0) || !std::isfinite(height) || n > UINT32_MAX / 2)
         return out;
@@ -122,13 +135,13 @@ LoopEdges BandedEdges(const std::vector<CGePoint>& loop, const CGeLine& box) {
 
 // Where the point lies against the loop (closed from its last point to its first), by the even-odd rule, and
 // with `reach` above 0 how far from the loop's edges it lies, up to `reach`; unknown, at no distance, on an
-// edge.
+// edge, but where `onEdges` is false (then the side is that of the point as it stands).
 struct Where {
     Side side = Side::kUnknown;
     double clearance = 0.0;
 };
 
-Where SideOfPoint(const LoopEdges& edges, const Sample& s, double reach = 0.0) {
+Where SideOfPoint(const LoopEdges& edges, const Sample& s, double reach = 0.0, bool onEdges = true) {
     const std::vector<CGePoint>& loop = *edges.loop;
     const CGePoint& p = s.at;
     bool inside = false;
@@ -142,7 +155,7 @@ Where SideOfPoint(const LoopEdges& edges, const Sample& s, double reach = 0.0) {
     };
     auto edge = [&](const CGePoint& a, const CGePoint& b, size_t j) {
         const double onEdge = kDxfHatchOnEdge * s.tolerance + EdgeTolerance(edges, j);
-        if (std::min(a.x, b.x) - onEdge <= p.x && p.x <= std::max(a.x, b.x) + onEdge &&
+        if (onEdges && std::min(a.x, b.x) - onEdge <= p.x && p.x <= std::max(a.x, b.x) + onEdge &&
             std::min(a.y, b.y) - onEdge <= p.y && p.y <= std::max(a.y, b.y) + onEdge) {
             const double dx = b.x - a.x, dy = b.y - a.y;
             if (std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) <= onEdge * std::hypot(dx, dy))
@@ -210,28 +223,82 @@ double HalfSize(const CGeLine& box) { return std::max(box.x2 / 2.0 - box.x1 / 2.
 
 CGeLine Widened(const CGeLine& b, double by) { return {b.x1 - by, b.y1 - by, b.x2 + by, b.y2 + by}; }
 
+// How a loop lies against another whose edges all its sample points lie on (`around`: the other's box widened
+// by as much as such a point lies from it): on the side where some of them lie, as they stand, farther from
+// the edges than their rounding and kClearer times farther than any on the other side; otherwise kOnEdges.
+// So of squares nested at a shared corner whose sides differ by a few billionths, the smaller lies inside the
+// larger and the larger outside it, as they are drawn; a loop drawn twice, exactly or with its points moved a
+// little either way, lies on the other.
+Side Coinciding(const std::vector<Sample>& samples, const CGeLine& box, const LoopEdges& other, const CGeLine& around,
+                double reach) {
+    double in = 0.0, out = 0.0;
+    for (const Sample& s : samples) {
+        const Where where = SideOfPoint(other, s, reach, false);
+        // Within the tolerances of the point and of the other's points it differs from the edge by rounding
+        // (or by the rounding of the distance's own sums).
+        const double rounding = s.tolerance + other.widest +
+                                64.0 * std::numeric_limits<double>::epsilon() * (std::fabs(s.at.x) + std::fabs(s.at.y) + reach);
+        if (where.clearance <= rounding)
+            continue;
+        if (where.side == Side::kInside)
+            in = std::max(in, where.clearance);
+        else if (where.side == Side::kOutside)
+            out = std::max(out, where.clearance);
+    }
+    if (in > kClearer * out)
+        return BoxInside(box, around) ? Side::kInside : Side::kUnknown;
+    if (out > kClearer * in)
+        return Side::kOutside;
+    return Side::kOnEdges;
+}
+
+// Two loops each tried against the other: one that lies on the other's edges lies inside the other where that
+// one lies outside it, and outside where inside (a loop around another one that it lies on lies outside
+// it). Where both lie on each other's edges, the smaller lies inside the larger where their areas differ by
+// more than half the area that either's edges sweep within their tolerance (squares nested at a corner
+// whose sides differ by more than that tolerance: their offsets alone do not tell them from a loop drawn
+// twice, moved by its rounding); otherwise, or where the other's side is unknown, unknown.
+void Settle(Side& one, Side& other, const LoopEdges& oneEdges, const LoopEdges& otherEdges) {
+    if (one == Side::kOnEdges && other == Side::kOnEdges) {
+        const bool apart = std::fabs(oneEdges.area - otherEdges.area) > std::max(oneEdges.sweep, otherEdges.sweep) / 2.0;
+        one = !apart ? Side::kUnknown : oneEdges.area < otherEdges.area ? Side::kInside : Side::kOutside;
+        other = !apart ? Side::kUnknown : oneEdges.area < otherEdges.area ? Side::kOutside : Side::kInside;
+        return;
+    }
+    auto settle = [](Side& a, Side b) {
+        if (a == Side::kOnEdges)
+            a = b == Side::kOutside ? Side::kInside : b == Side::kInside ? Side::kOutside : Side::kUnknown;
+    };
+    settle(one, other);
+    settle(other, one);
+}
+
 // How a loop lies against another, from its sample points off the other loop's edges: inside when those
 // clearest of its edges lie inside, kClearer times farther from them than any that lies outside (and its box
-// within the other's, but for a kClearer-th of that distance, and kHugging of its size at the most), outside
-// the other way round, unknown when
-// neither side is that much clearer (the loops cross, or none is off the edges), but for a loop that hugs the
-// other's sides, which lies on the clearer side. The distances are taken up to the size of the loop, which a
+// within the other's, but for a kClearer-th of that distance, and kHugging of its size at the most, or for
+// the distance of a point on its edges), outside the other way round, unknown when neither side is that much
+// clearer (the loops cross), but for a loop that hugs the other's sides, which lies on the clearer side; as
+// Coinciding tells where none is off the edges. The distances are taken up to the size of the loop, which a
 // point inside lies within from a point outside: the answers are those of the whole distances, and a point
 // deep inside a long loop does not look along it.
 Side RelationOf(const std::vector<Sample>& samples, const CGeLine& box, const LoopEdges& outer,
                 const CGeLine& outerBox) {
     bool anyIn = false, anyOut = false;
+    double widest = 0.0;
     for (const Sample& s : samples) {
         const Side where = SideOfPoint(outer, s).side;
         anyIn = anyIn || where == Side::kInside;
         anyOut = anyOut || where == Side::kOutside;
+        widest = std::max(widest, s.tolerance);
     }
+    // The other's box with room for the points of this loop that lie on its edges.
+    const CGeLine around = Widened(outerBox, kDxfHatchOnEdge * (widest + outer.widest));
+    const double reach = (box.x2 - box.x1) + (box.y2 - box.y1);
     if (!anyIn)
-        return anyOut ? Side::kOutside : Side::kUnknown;
-    if (!anyOut && BoxInside(box, outerBox))
+        return anyOut ? Side::kOutside : Coinciding(samples, box, outer, around, reach);
+    if (!anyOut && BoxInside(box, around))
         return Side::kInside;
     // Points on both sides, or a box across the other's: how clear of the edges they lie.
-    const double reach = (box.x2 - box.x1) + (box.y2 - box.y1);
     double in = 0.0, out = 0.0;
     for (const Sample& s : samples) {
         const Where where = SideOfPoint(outer, s, reach);
@@ -627,9 +694,10 @@ void DepthsInForest(const std::vector<LoopEdges>& edges, const std::vector<std::
         int steps = 0;
         while (a != BoxForest::kNone) {
             ++steps;
-            const Side r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
+            Side r = RelationOf(samples[i], boxes[i], edges[a], boxes[a]);
             // The ancestor against this loop (inside it only where their boxes are equal).
-            const Side back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
+            Side back = RelationOf(samples[a], boxes[a], edges[i], boxes[i]);
+            Settle(r, back, edges[i], edges[a]);
             if (back == Side::kInside)
                 ++depth[a];
             if (r == Side::kUnknown && clear[i]) {
