@@ -467,6 +467,7 @@ public:
 
     Directions(const std::vector<CGeLine>& points, const CGePoint& centre, double onEdge)
         : centre_(centre), radius_(kRadius * onEdge) {
+        far_.reserve(points.size());
         for (size_t k = 0; k < points.size(); ++k) {
             const double d = Distance(points[k].Start());
             if (d > radius_)
@@ -555,6 +556,9 @@ private:
     std::vector<std::pair<double, size_t>> far_;  // (direction, point), by direction
     std::vector<size_t> nearby_;
 };
+
+// Points by x, then by y.
+bool ByPlace(const CGePoint& a, const CGePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
 // The box of the loop's sample points.
 CGeLine SampleBox(const std::vector<Sample>& samples) {
@@ -648,16 +652,16 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     CGePoint centre{0.0, 0.0};
     size_t most = 0;
     {
-        std::vector<std::pair<double, double>> at(owned.size());
+        std::vector<CGePoint> at(owned.size());
         for (size_t k = 0; k < owned.size(); ++k)
-            at[k] = {owned[k].at.x, owned[k].at.y};
-        std::sort(at.begin(), at.end());
+            at[k] = owned[k].at;
+        std::sort(at.begin(), at.end(), ByPlace);
         for (size_t k = 0, run = 1; k < at.size(); ++k, ++run) {
-            if (k > 0 && at[k] != at[k - 1])
+            if (k > 0 && (at[k].x != at[k - 1].x || at[k].y != at[k - 1].y))
                 run = 1;
             if (run > most) {
                 most = run;
-                centre = {at[k].first, at[k].second};
+                centre = at[k];
             }
         }
     }
@@ -681,8 +685,13 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     // Each point once, with the loops it is a sample of, those of which it is the sample kOnEdgeSample first; by
     // their order, then by place.
     std::sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) {
-        return std::make_tuple(a.order, a.at.x, a.at.y, a.sample != kOnEdgeSample, a.loop, a.sample) <
-               std::make_tuple(b.order, b.at.x, b.at.y, b.sample != kOnEdgeSample, b.loop, b.sample);
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.at.x != b.at.x || a.at.y != b.at.y)
+            return ByPlace(a.at, b.at);
+        if ((a.sample != kOnEdgeSample) != (b.sample != kOnEdgeSample))
+            return a.sample == kOnEdgeSample;
+        return a.loop < b.loop || (a.loop == b.loop && a.sample < b.sample);
     });
     std::vector<CGeLine> points;
     std::vector<size_t> firstOwner;
