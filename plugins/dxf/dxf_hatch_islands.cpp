@@ -315,6 +315,7 @@ public:
 
     // Boxes of no number meet none and are left out.
     BoxTree(const std::vector<CGeLine>& boxes, const std::vector<size_t>& loops) {
+        items_.reserve(loops.size());
         for (const size_t i : loops) {
             const Key key = KeyOf(boxes[i]);
             if (std::all_of(key.begin(), key.end(), [](double v) { return !std::isnan(v); }))

@@ -238,8 +238,9 @@ TEST_F(DxfShapeLinearTimeTest, RandomFansInTheOuterAndIgnoreStylesLoadInLinearTi
         for (const int style : {1, 2}) {
             SCOPED_TRACE(std::string(layout == RandomLayout::Wedges ? "wedges apart" : "wedges end to end") +
                          ", style " + std::to_string(style));
-            const cpu_time::Turns best = BestLoads(LoopHatchText(RandomLoops(kSmall, layout, 3).loops, style, true),
-                                                   LoopHatchText(RandomLoops(4 * kSmall, layout, 4).loops, style, true));
+            const std::string small = LoopHatchText(RandomLoops(kSmall, layout, 3).loops, style, true);
+            const std::string large = LoopHatchText(RandomLoops(4 * kSmall, layout, 4).loops, style, true);
+            const cpu_time::Turns best = BestLoads(small, large);
             EXPECT_LT(best.Ratio(), 8.0) << best.small << " s for " << kSmall << ", " << best.large << " s for "
                                          << 4 * kSmall;
         }
