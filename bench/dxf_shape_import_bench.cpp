@@ -93,17 +93,19 @@ BENCHMARK(BM_DxfImportHatchPastLimits)
 
 // A solid hatch past what one engine hatch holds even joined at a shared point, of random sizes and order: n
 // wedges at random directions about a shared tip in a square (second argument 0), the same side by side (1),
-// or n squares nested at a shared lower left corner (2), each in the normal island style.
+// or n squares nested at a shared lower left corner (2), in the island style of the third argument (normal 0,
+// outer 1, ignore 2).
 void BM_DxfImportRandomHatchPastLimits(benchmark::State& state) {
     const auto layout = static_cast<dxf_hatch_loop_files::RandomLayout>(state.range(1));
     TimeImportOf(state,
                  dxf_hatch_loop_files::LoopHatchText(dxf_hatch_loop_files::RandomLoops(state.range(0), layout, 1).loops,
-                                                     0, true),
+                                                     static_cast<int>(state.range(2)), true),
                  "vz_dxf_random_hatch_bench_", state.range(0));
 }
 BENCHMARK(BM_DxfImportRandomHatchPastLimits)
-    ->ArgsProduct({{11000, 44000}, {0, 1, 2}})
-    ->ArgNames({"loops", "layout"})
+    ->ArgsProduct({{11000, 44000}, {0, 1, 2}, {0}})
+    ->ArgsProduct({{6000, 24000}, {0, 1}, {1, 2}})
+    ->ArgNames({"loops", "layout", "style"})
     ->Unit(benchmark::kMillisecond);
 
 // The same, within the limits and past them, as a program that rounds what it writes gives them: every

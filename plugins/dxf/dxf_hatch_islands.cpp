@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -381,6 +382,7 @@ public:
 
     // Boxes of no number meet none and are left out.
     BoxTree(const std::vector<CGeLine>& boxes, const std::vector<size_t>& loops) {
+        items_.reserve(loops.size());
         for (const size_t i : loops) {
             const Key key = KeyOf(boxes[i]);
             if (std::all_of(key.begin(), key.end(), [](double v) { return !std::isnan(v); }))
@@ -516,6 +518,116 @@ bool EdgeNear(const LoopEdges& edges, const CGeLine& box, double margin) {
     return false;
 }
 
+// The sample points about a point that many loops share (the common tip of a fan), by their direction from it,
+// for the loops that lie about it within less than a half turn. Such a loop lies within the angle that its
+// points beyond a short radius of the centre span, widened by its points within that radius, and so does
+// every point within its edge distance of it: those points lie within a little more than that angle, or
+// within the radius. A wedge of a fan thus tries its own points and its neighbours', and the few next to the
+// tip through a tree of their own, where a tree of all the points, which its long sides cross cell after cell,
+// has it try about the square root of their number.
+class Directions {
+public:
+    // The radius: this many times the distance within which the fan's points lie on its edges.
+    static constexpr double kRadius = 4096.0;
+    // A loop whose points within the radius, with its edge distance, reach past this share of it, is not
+    // taken: the angle would widen too much.
+    static constexpr double kReach = 1.0 / 64.0;
+
+    Directions(const std::vector<CGeLine>& points, const CGePoint& centre, double onEdge)
+        : centre_(centre), radius_(kRadius * onEdge) {
+        far_.reserve(points.size());
+        for (size_t k = 0; k < points.size(); ++k) {
+            const double d = Distance(points[k].Start());
+            if (d > radius_)
+                far_.push_back({Angle(points[k].Start()), k});
+            else
+                nearby_.push_back(k);
+        }
+        std::sort(far_.begin(), far_.end());
+    }
+
+    // The points within the radius of the centre.
+    const std::vector<size_t>& Nearby() const { return nearby_; }
+
+    // Calls `visit(point)` for each point beyond the radius that lies within the loop's angle, widened as far
+    // as a point within `near` of the loop may lie; false, visiting none, where the loop does not lie within
+    // less than a half turn about the centre, reaches too far within the radius, or where more than `most`
+    // points lie in its angle.
+    template <class Visit>
+    bool InAngle(const std::vector<CGePoint>& loop, double near, size_t most, Visit&& visit) const {
+        constexpr double kPi = 3.14159265358979323846;
+        // A little less than a half turn, for the rounding of the angles.
+        constexpr double kHalfTurn = kPi - 1e-3;
+        if (!(radius_ > 0.0) || !std::isfinite(radius_))
+            return false;
+        double reach = near;
+        std::vector<double> angles;
+        for (const CGePoint& p : loop) {
+            const double d = Distance(p);
+            if (!std::isfinite(d))
+                return false;
+            if (d > radius_)
+                angles.push_back(Angle(p));
+            else
+                reach = std::max(reach, d + near);
+        }
+        if (!(reach <= kReach * radius_))
+            return false;
+        if (angles.empty())
+            return true;  // the loop lies within the radius: the points near it too
+        // The angle: the turn but the largest gap between the directions of the loop's points.
+        std::sort(angles.begin(), angles.end());
+        double gap = angles.front() + 2.0 * kPi - angles.back();
+        double from = angles.front();
+        for (size_t k = 1; k < angles.size(); ++k)
+            if (angles[k] - angles[k - 1] > gap) {
+                gap = angles[k] - angles[k - 1];
+                from = angles[k];
+            }
+        const double span = 2.0 * kPi - gap;
+        if (!(span < kHalfTurn))
+            return false;
+        // A point beyond the radius and `reach` from the widened angle lies at least as far from the loop.
+        const double widen = std::asin(reach / radius_) + 1e-9;
+        const double low = from - widen, high = from + span + widen;
+        // Within (-pi, pi]: one range of directions, or two where it passes the half turn.
+        std::pair<double, double> ranges[2] = {{low, high}, {1.0, 0.0}};
+        if (low < -kPi)
+            ranges[0] = {low + 2.0 * kPi, kPi}, ranges[1] = {-kPi, high};
+        else if (high > kPi)
+            ranges[0] = {low, kPi}, ranges[1] = {-kPi, high - 2.0 * kPi};
+        size_t count = 0;
+        std::pair<size_t, size_t> at[2];
+        for (int r = 0; r < 2; ++r) {
+            at[r] = {First(ranges[r].first), First(std::nextafter(ranges[r].second, 4.0))};
+            count += at[r].second > at[r].first ? at[r].second - at[r].first : 0;
+        }
+        if (count > most)
+            return false;
+        for (const auto& [first, last] : at)
+            for (size_t k = first; k < last; ++k)
+                visit(far_[k].second);
+        return true;
+    }
+
+private:
+    double Distance(const CGePoint& p) const { return std::hypot(p.x - centre_.x, p.y - centre_.y); }
+    double Angle(const CGePoint& p) const { return std::atan2(p.y - centre_.y, p.x - centre_.x); }
+    // The first point of a direction at or past `angle`.
+    size_t First(double angle) const {
+        return static_cast<size_t>(
+            std::lower_bound(far_.begin(), far_.end(), std::pair{angle, size_t{0}}) - far_.begin());
+    }
+
+    CGePoint centre_;
+    double radius_;
+    std::vector<std::pair<double, size_t>> far_;  // (direction, point), by direction
+    std::vector<size_t> nearby_;
+};
+
+// Points by x, then by y.
+bool ByPlace(const CGePoint& a, const CGePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
 // The box of the loop's sample points.
 CGeLine SampleBox(const std::vector<Sample>& samples) {
     CGeLine box = {samples[0].at.x, samples[0].at.y, samples[0].at.x, samples[0].at.y};
@@ -526,18 +638,21 @@ CGeLine SampleBox(const std::vector<Sample>& samples) {
 
 // The loops around each loop, of those whose boxes meet its own and that it does not lie across or on: for
 // boxes that do not nest. Only a loop whose box lies within the boxes of `deepest` others or more can lie
-// that deep; any other is kept whatever the rest, and is not tried. A loop lies outside another unless one of
-// its sample points lies strictly inside that one or all lie on its edges (then its sample kOnEdgeSample,
-// half way along a side, does). So a loop is tried only against the loops that hold one of its samples
-// strictly inside or that one on an edge, not against every loop whose box holds its own: loops side by side
-// about a shared point (wedges of a fan) have boxes that hold one another's by the thousand. Those loops are
-// found from their side: each loop looks for such samples in a tree of the samples' points, passing over
-// every part of the tree that lies clear of its edges (wholly outside or inside it) after trying one point
-// of it; a point shared by many loops (a common tip) lies on their edges and costs one look.
+// that deep; any other is kept whatever the rest, and is not tried but in a fan (below). A loop lies outside
+// another unless one of its sample points lies strictly inside that one or all lie on its edges (then its
+// sample kOnEdgeSample, half way along a side, does). So a loop is tried only against the loops that hold one
+// of its samples strictly inside or that one on an edge, not against every loop whose box holds its own:
+// loops side by side about a shared point (wedges of a fan) have boxes that hold one another's by the
+// thousand. Those loops are found from their side: each loop looks for such samples in a tree of the samples'
+// points, passing over every part of the tree that lies clear of its edges (wholly outside or inside it) after
+// trying one point of it; a point shared by many loops (a common tip) lies on their edges and costs one look.
 //
 // The cost: for each loop, the parts of the sample tree that its edges pass near and the samples strictly
 // inside it, which, where loops do not cross, are samples of the loops that lie in it. The loops look in
 // the order of their boxes' middles, so that loops near one another pass through parts of the tree at hand.
+// About the tip of a fan (a point many loops share), each loop that lies within less than a half turn about
+// it looks only among the points of its own directions from the tip and those next to it (Directions): the
+// long sides of its wedges would cross a cell of the tree for about every square root of the points.
 // Where a loop's sample box is not finite, the loop is tried against every loop whose box holds one of its
 // samples. A box holds a loop within the loop's margin: as far as a loop lying inside another may leave it
 // (a share of its size, RelationOf), and as far as a point on an edge lies from it, with room for the
@@ -563,41 +678,92 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
         CGePoint at;
         size_t loop;
         size_t sample;
+        double order = 0.0;
     };
     constexpr size_t kOnEdgeSample = 2;  // half way along the first side sampled: a vertex of no other loop
     std::vector<Owned> owned;
-    double widestSample = 0.0;
-    for (const size_t i : valid) {
+    size_t sampled = 0;
+    for (const size_t i : valid)
+        sampled += samples[i].size();
+    owned.reserve(sampled);
+    auto marginOf = [&](size_t i) {
         const CGeLine& b = boxes[i];
-        const double margin =
-            4.0 * kHugging * HalfSize(b) + (kDxfHatchOnEdge + 1.0) * (edges[i].widest + 1e-12 * HalfSize(b));
-        // The loop's own box is among those that hold it.
-        int holding = 0;
+        return 4.0 * kHugging * HalfSize(b) + (kDxfHatchOnEdge + 1.0) * (edges[i].widest + 1e-12 * HalfSize(b));
+    };
+    // Whether the loop's box lies within the boxes of `deepest` others or more, within the loop's margin.
+    auto deepEnough = [&](size_t i) {
+        const CGeLine& b = boxes[i];
+        const double margin = marginOf(i);
+        int holding = 0;  // the loop's own box is among those that hold it
         tree.Below({b.x1 + margin, margin - b.x2, b.y1 + margin, margin - b.y2},
                    [&](size_t) { return ++holding <= deepest; });
-        if (holding <= deepest)
-            continue;
-        const CGeLine s = SampleBox(samples[i]);
-        if (!s.IsFinite() || !std::isfinite(margin)) {
-            for (const Sample& p : samples[i]) {
-                if (!tree.Below({p.at.x, -p.at.x, p.at.y, -p.at.y}, [&](size_t j) { return tryAgainst(i, j); }))
-                    break;
-            }
+        return holding > deepest;
+    };
+    for (const size_t i : valid) {
+        if (!SampleBox(samples[i]).IsFinite() || !std::isfinite(marginOf(i))) {
+            if (deepEnough(i))
+                for (const Sample& p : samples[i]) {
+                    if (!tree.Below({p.at.x, -p.at.x, p.at.y, -p.at.y}, [&](size_t j) { return tryAgainst(i, j); }))
+                        break;
+                }
             continue;
         }
         for (size_t k = 0; k < samples[i].size(); ++k)
-            owned.push_back({samples[i][k].at, i, k});
-        widestSample = std::max(widestSample, edges[i].widest);
+            owned.push_back({samples[i][k].at, i, k, 0.0});
     }
     if (owned.empty())
         return;
-    // Each point once, with the loops it is a sample of, those of which it is the sample kOnEdgeSample first.
+    // The point most loops share, when that many do: the tip of a fan. The points are then ordered by their
+    // direction from it, so that those a wedge tries, of the directions next to its own, lie together.
+    constexpr size_t kFanLoops = 64;
+    CGePoint centre{0.0, 0.0};
+    size_t most = 0;
+    {
+        std::vector<CGePoint> at(owned.size());
+        for (size_t k = 0; k < owned.size(); ++k)
+            at[k] = owned[k].at;
+        std::sort(at.begin(), at.end(), ByPlace);
+        for (size_t k = 0, run = 1; k < at.size(); ++k, ++run) {
+            if (k > 0 && (at[k].x != at[k - 1].x || at[k].y != at[k - 1].y))
+                run = 1;
+            if (run > most) {
+                most = run;
+                centre = at[k];
+            }
+        }
+    }
+    const bool fanned = most >= kFanLoops;
+    if (fanned) {
+        for (Owned& o : owned)
+            o.order = std::atan2(o.at.y - centre.y, o.at.x - centre.x);
+    } else {
+        // Elsewhere the loops that cannot lie deep enough are not tried: whatever the rest, they are kept. (A
+        // wedge of a fan tries its few points, while the boxes of the wedges, which all hold the tip, make this
+        // test costly.)
+        std::vector<char> deep(boxes.size(), 0);
+        for (const Owned& o : owned)
+            if (o.sample == 0)
+                deep[o.loop] = deepEnough(o.loop) ? 1 : 0;
+        owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const Owned& o) { return !deep[o.loop]; }),
+                    owned.end());
+        if (owned.empty())
+            return;
+    }
+    // Each point once, with the loops it is a sample of, those of which it is the sample kOnEdgeSample first; by
+    // their order, then by place.
     std::sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) {
-        return std::make_tuple(a.at.x, a.at.y, a.sample != kOnEdgeSample, a.loop, a.sample) <
-               std::make_tuple(b.at.x, b.at.y, b.sample != kOnEdgeSample, b.loop, b.sample);
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.at.x != b.at.x || a.at.y != b.at.y)
+            return ByPlace(a.at, b.at);
+        if ((a.sample != kOnEdgeSample) != (b.sample != kOnEdgeSample))
+            return a.sample == kOnEdgeSample;
+        return a.loop < b.loop || (a.loop == b.loop && a.sample < b.sample);
     });
     std::vector<CGeLine> points;
     std::vector<size_t> firstOwner;
+    points.reserve(owned.size());
+    firstOwner.reserve(owned.size() + 1);
     for (size_t k = 0; k < owned.size(); ++k) {
         const CGePoint& p = owned[k].at;
         if (k == 0 || p.x != owned[k - 1].at.x || p.y != owned[k - 1].at.y) {
@@ -606,6 +772,9 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
         }
     }
     firstOwner.push_back(owned.size());
+    double widestSample = 0.0;
+    for (const Owned& o : owned)
+        widestSample = std::max(widestSample, edges[o.loop].widest);
     std::vector<size_t> all(points.size());
     for (size_t k = 0; k < all.size(); ++k)
         all[k] = k;
@@ -614,6 +783,41 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     // samples strictly inside, and those it lies on hold each of its samples on an edge. A point shared by
     // many loops (a common tip) lies on their edges and is thus no reason to try them all.
     std::vector<std::pair<size_t, size_t>> across;
+    std::vector<size_t> lastFound(boxes.size(), BoxForest::kNone);  // the last loop found to hold a sample of each
+    // The point of the loop `j` (its box widened by `near`) that the search comes to.
+    auto visit = [&](size_t j, const CGeLine& box, size_t point) {
+        if (!BoxesMeet(points[point], box))
+            return;
+        const bool inside = SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside;
+        for (size_t k = firstOwner[point]; k < firstOwner[point + 1]; ++k) {
+            const Owned& o = owned[k];
+            if (!inside && o.sample != kOnEdgeSample)
+                break;
+            if (o.loop != j && lastFound[o.loop] != j &&
+                (inside || SideOfPoint(edges[j], samples[o.loop][o.sample]).side != Side::kOutside)) {
+                lastFound[o.loop] = j;
+                across.push_back({o.loop, j});
+            }
+        }
+    };
+    auto search = [&](const BoxTree& tree, size_t j, const CGeLine& box, double near) {
+        using Look = BoxTree::Look;
+        tree.Search(
+            [&](const CGeLine& part, size_t point) {
+                if (!BoxesMeet(part, box))
+                    return Look::kNone;
+                if (EdgeNear(edges[j], part, near))
+                    return Look::kEach;
+                return SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside ? Look::kAll : Look::kNone;
+            },
+            [&](size_t point) { visit(j, box, point); });
+    };
+    std::optional<Directions> fan;
+    std::optional<BoxTree> nearTip;
+    if (fanned) {
+        fan.emplace(points, centre, 2.0 * (kDxfHatchOnEdge + 1.0) * widestSample);
+        nearTip.emplace(points, fan->Nearby());
+    }
     // Loops near one another one after the other, so that their searches pass through the same parts of the
     // tree while those are at hand: by the middles of their boxes, in rows across the points' box.
     std::vector<size_t> order = valid;
@@ -624,36 +828,22 @@ void DepthsOfMeetingBoxes(const std::vector<LoopEdges>& edges, const std::vector
     // Rows of many loops each.
     const double row = (span.y2 - span.y1) / std::max(1.0, std::sqrt(static_cast<double>(valid.size())) / 8.0);
     for (const size_t j : valid) {
-        const double y = boxes[j].y1 / 2.0 + boxes[j].y2 / 2.0;
-        middles[j] = {row > 0.0 ? std::floor((y - span.y1) / row) : 0.0, boxes[j].x1 / 2.0 + boxes[j].x2 / 2.0};
+        const double x = boxes[j].x1 / 2.0 + boxes[j].x2 / 2.0, y = boxes[j].y1 / 2.0 + boxes[j].y2 / 2.0;
+        middles[j] = fanned ? std::pair{std::atan2(y - centre.y, x - centre.x), 0.0}
+                            : std::pair{row > 0.0 ? std::floor((y - span.y1) / row) : 0.0, x};
     }
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return middles[a] < middles[b]; });
     for (const size_t j : order) {
         // Points within their own tolerance of an edge lie on it too.
         const double near = (kDxfHatchOnEdge + 1.0) * (edges[j].widest + widestSample);
         const CGeLine box = Widened(boxes[j], near);
-        using Look = BoxTree::Look;
-        pointTree.Search(
-            [&](const CGeLine& part, size_t point) {
-                if (!BoxesMeet(part, box))
-                    return Look::kNone;
-                if (EdgeNear(edges[j], part, near))
-                    return Look::kEach;
-                return SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside ? Look::kAll : Look::kNone;
-            },
-            [&](size_t point) {
-                if (!BoxesMeet(points[point], box))
-                    return;
-                const bool inside = SideOfPoint(edges[j], {points[point].Start()}).side == Side::kInside;
-                for (size_t k = firstOwner[point]; k < firstOwner[point + 1]; ++k) {
-                    const Owned& o = owned[k];
-                    if (!inside && o.sample != kOnEdgeSample)
-                        break;
-                    if (o.loop != j &&
-                        (inside || SideOfPoint(edges[j], samples[o.loop][o.sample]).side != Side::kOutside))
-                        across.push_back({o.loop, j});
-                }
-            });
+        // About the tip of a fan, the points in the loop's angle and those next to the tip; if that does not
+        // hold the loop, or costs more than a few of its own points, all through the tree.
+        if (fan && fan->InAngle(*edges[j].loop, near, 64 + 8 * samples[j].size(),
+                                [&](size_t point) { visit(j, box, point); }))
+            search(*nearTip, j, box, near);
+        else
+            search(pointTree, j, box, near);
     }
     std::sort(across.begin(), across.end());
     across.erase(std::unique(across.begin(), across.end()), across.end());

@@ -2,8 +2,10 @@
 // reference that tries every loop against every other (the way the import did it before it found the loops'
 // nesting through their boxes): both must give the same answer on loops that nest deep, stand side by side,
 // are concave with boxes that nest where the loops do not, touch (nested deep at shared sides and corners,
-// or about a shared corner), lie in fans and stars of thin loops in outlines, cross, repeat or are degenerate;
-// and the same loops with their coordinates rounded must keep what the exact ones keep.
+// or about a shared corner), lie in fans and stars of thin loops in outlines (and in fans at random directions,
+// some of their loops notched, holding an island, wide or turning about the tip by more than a half turn),
+// cross, repeat or are degenerate; and the same loops with their coordinates rounded must keep what the exact
+// ones keep.
 
 #include <gtest/gtest.h>
 
@@ -377,6 +379,41 @@ Loops Wedges(int count, bool spokes, int wide, Loops around) {
     return loops;
 }
 
+// Loops about the shared point (0, 0) at random directions, in an outline or not: thin triangles, some with a
+// notch or an island of their own, some wide, some turning about the point by more than a half turn, some
+// across the next one.
+Loops RandomFan(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto at = [](double r, double a) { return CGePoint{r * std::cos(a), r * std::sin(a)}; };
+    Loops loops;
+    if (seed % 2 == 1)
+        loops.push_back(Rect(-1100, -1100, 1100, 1100));
+    for (int k = 0; k < 150; ++k) {
+        const double a = 2.0 * 3.14159265358979323846 * unit(random);
+        const double roll = unit(random);
+        // Most are thin; some span up to a little less than a full turn.
+        const double w = roll < 0.8 ? 0.005 + 0.03 * unit(random) : 0.5 + 5.5 * unit(random);
+        const double r = 100.0 + 900.0 * unit(random), q = 100.0 + 900.0 * unit(random);
+        if (w > 0.5) {
+            Loop loop = {{0, 0}};
+            for (int t = 0; t <= 12; ++t)
+                loop.push_back(at(t % 2 ? r : q, a + w * t / 12.0));
+            loops.push_back(loop);
+        } else if (roll < 0.2) {
+            loops.push_back({{0, 0}, at(r, a), at(0.3 * std::min(r, q), a + w / 2.0), at(q, a + w)});
+        } else {
+            loops.push_back({{0, 0}, at(r, a), at(q, a + w)});
+            if (roll < 0.5) {
+                const double m = 0.5 * std::min(r, q);
+                loops.push_back({at(0.8 * m, a + 0.4 * w), at(m, a + 0.5 * w), at(0.8 * m, a + 0.6 * w)});
+            }
+        }
+    }
+    std::shuffle(loops.begin(), loops.end(), random);
+    return loops;
+}
+
 // Tiles side by side sharing their sides, in an outline they touch: some hold an island on one of their
 // corners, of which some hold an island of their own on the same corner, and some a loop across their
 // shared side.
@@ -531,6 +568,16 @@ std::vector<NestCase> HardCases() {
                          loops.push_back(Rect(-1001, 0, 1001, 1001));
                          return loops;
                      }()});
+    cases.push_back({"a fan of a few directions in a triangle about its tip", [] {
+                         // The triangle's corners leave the fan's directions between two of them.
+                         auto at = [](double r, double a) { return CGePoint{r * std::cos(a), r * std::sin(a)}; };
+                         Loops loops = {{at(3000, 1.75), at(3000, 3.84), at(3000, 5.93)}};
+                         for (int k = 0; k < 70; ++k)
+                             loops.push_back({{0, 0}, at(900, 0.007 * k), at(800, 0.007 * k + 0.004)});
+                         return loops;
+                     }()});
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        cases.push_back({"random fan " + std::to_string(seed), RandomFan(seed)});
     for (unsigned seed = 1; seed <= 10; ++seed)
         cases.push_back({"random nest " + std::to_string(seed), RandomNest(seed, 60 + 5 * static_cast<int>(seed))});
     for (unsigned seed = 1; seed <= 80; ++seed)

@@ -232,6 +232,30 @@ TEST_F(DxfShapeLinearTimeTest, RandomFansAndNestsPastTheEnginesLimitsLoadInLinea
     }
 }
 
+// The same wedges in the outer and the ignore style, apart or each starting where the one before ends: each
+// wedge looks for the loops that may hold it among the points of its own directions from the shared tip (found
+// in a tree of all the points, which the long sides of every wedge cross cell after cell, they took a time that
+// grows as the loops' count to the power 1.5: a square root more for each loop takes eight times, and 3,000 ->
+// 12,000 wedges went from 0.14 to 1.3 s). Those loads take well under ten times the processor time (about six
+// times here).
+TEST_F(DxfShapeLinearTimeTest, RandomFansInTheOuterAndIgnoreStylesLoadInLinearTime) {
+    using dxf_hatch_loop_files::LoopHatchText;
+    using dxf_hatch_loop_files::RandomLayout;
+    using dxf_hatch_loop_files::RandomLoops;
+    constexpr int kSmall = 3000;
+    for (const RandomLayout layout : {RandomLayout::Wedges, RandomLayout::Burst}) {
+        for (const int style : {1, 2}) {
+            SCOPED_TRACE(std::string(layout == RandomLayout::Wedges ? "wedges apart" : "wedges end to end") +
+                         ", style " + std::to_string(style));
+            const std::string small = LoopHatchText(RandomLoops(kSmall, layout, 3).loops, style, true);
+            const std::string large = LoopHatchText(RandomLoops(4 * kSmall, layout, 4).loops, style, true);
+            const cpu_time::Turns best = BestLoads(small, large);
+            EXPECT_LT(best.Ratio(), 10.0) << best.small << " s for " << kSmall << ", " << best.large << " s for "
+                                         << 4 * kSmall;
+        }
+    }
+}
+
 // Strips crossing one another all over, of more loops than one engine hatch holds: cut into tiles of the
 // plane, in a time in line with the cells of the fill, four times as many when the strips are twice as many.
 TEST_F(DxfShapeLinearTimeTest, CrossingStripsLoadInTimeInLineWithTheirCells) {
