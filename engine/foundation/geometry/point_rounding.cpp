@@ -45,7 +45,15 @@ bool Flat(const std::vector<CGePoint>& loop) {
 }
 
 // The length of the side from a to b, halved so that no length across the whole range of numbers overflows.
-double HalfLength(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x / 2.0 - a.x / 2.0, b.y / 2.0 - a.y / 2.0); }
+double HalfLength(const CGePoint& a, const CGePoint& b) {
+    const double dx = b.x / 2.0 - a.x / 2.0, dy = b.y / 2.0 - a.y / 2.0;
+    // Where the squares neither overflow nor lose digits, the square root of their sum (the same to the last
+    // digit or so, and far quicker).
+    const double most = std::max(std::fabs(dx), std::fabs(dy));
+    if (most > 1e-140 && most < 1e140)
+        return std::sqrt(dx * dx + dy * dy);
+    return std::hypot(dx, dy);
+}
 
 }  // namespace
 

@@ -25,7 +25,71 @@ constexpr double kStraightReach = 1e-6;
 }  // namespace
 
 void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
+    // Each point that may join another, small enough to be sorted quickly.
+    struct Candidate {
+        CGePoint at;
+        double reach;
+        uint32_t loop, index;
+    };
+    std::vector<Candidate> candidates;
+    size_t total = 0;
+    for (const std::vector<CGePoint>& loop : loops)
+        total += loop.size() >= 3 ? loop.size() : 0;
+    if (total >= UINT32_MAX)
+        return;
+    candidates.reserve(total);
+    for (size_t k = 0; k < loops.size(); ++k)
+        for (size_t i = 0; loops[k].size() >= 3 && i < loops[k].size(); ++i) {
+            const CGePoint& p = loops[k][i];
+            const double reach = kSharedPointTolerance * GeShortestSide(loops[k], i);
+            if (reach > 0.0 && std::isfinite(p.x) && std::isfinite(p.y))
+                candidates.push_back({p, reach, static_cast<uint32_t>(k), static_cast<uint32_t>(i)});
+        }
+    // A point that joins another lies within its reach of the nearest other value along x, or of the nearest
+    // other value along y among the points of its own x (the same along y): the others (nearly all of them,
+    // points of one place of an exact file included) are left out before the grids are made.
+    for (const auto& axes : {std::pair{&CGePoint::x, &CGePoint::y}, std::pair{&CGePoint::y, &CGePoint::x}}) {
+        double CGePoint::*const axis = axes.first;
+        double CGePoint::*const other = axes.second;
+        if (candidates.size() < kSharedPointLoops)
+            return;
+        std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+            return a.at.*axis < b.at.*axis || (a.at.*axis == b.at.*axis && a.at.*other < b.at.*other);
+        });
+        const size_t n = candidates.size();
+        std::vector<bool> close(n, false);
+        double before = -HUGE_VAL;
+        for (size_t run = 0; run < n;) {
+            size_t end = run;
+            while (end < n && candidates[end].at.*axis == candidates[run].at.*axis)
+                ++end;
+            const double at = candidates[run].at.*axis;
+            const double gap = std::min(at - before, (end < n ? candidates[end].at.*axis : HUGE_VAL) - at);
+            double below = -HUGE_VAL;
+            for (size_t same = run; same < end;) {
+                size_t last = same;
+                while (last < end && candidates[last].at.*other == candidates[same].at.*other)
+                    ++last;
+                const double o = candidates[same].at.*other;
+                const double otherGap = std::min(o - below, (last < end ? candidates[last].at.*other : HUGE_VAL) - o);
+                for (size_t k = same; k < last; ++k)
+                    close[k] = std::min(gap, otherGap) <= candidates[k].reach;
+                below = o;
+                same = last;
+            }
+            before = at;
+            run = end;
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (close[k])
+                candidates[kept++] = candidates[k];
+        candidates.resize(kept);
+    }
+    if (candidates.size() < kSharedPointLoops)
+        return;
     struct Vertex {
+        CGePoint at;  // where the point lies (read without going to the loops)
         CGePoint* point;
         uint32_t loop;
         double reach;
@@ -35,59 +99,10 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
         uint32_t seen = UINT32_MAX;  // the last vertex that looked at it
     };
     std::vector<Vertex> vertices;
-    for (size_t k = 0; k < loops.size() && k < UINT32_MAX; ++k)
-        if (loops[k].size() >= 3)
-            for (size_t i = 0; i < loops[k].size(); ++i) {
-                CGePoint& p = loops[k][i];
-                const double reach = kSharedPointTolerance * GeShortestSide(loops[k], i);
-                if (reach > 0.0 && std::isfinite(p.x) && std::isfinite(p.y))
-                    vertices.push_back({&p, static_cast<uint32_t>(k), reach, std::ilogb(reach) + 1});
-            }
-    // A point that joins another lies within its reach of the nearest other value along x, or of the nearest
-    // other value along y among the points of its own x (the same along y): the others (nearly all of them,
-    // points of one place of an exact file included) are left out before the grids are made.
-    for (const auto& axes : {std::pair{&CGePoint::x, &CGePoint::y}, std::pair{&CGePoint::y, &CGePoint::x}}) {
-        double CGePoint::*const axis = axes.first;
-        double CGePoint::*const other = axes.second;
-        if (vertices.size() < kSharedPointLoops)
-            return;
-        const auto value = [&](size_t v, double CGePoint::*along) { return (*vertices[v].point).*along; };
-        std::sort(vertices.begin(), vertices.end(), [&](const Vertex& a, const Vertex& b) {
-            return (*a.point).*axis < (*b.point).*axis ||
-                   ((*a.point).*axis == (*b.point).*axis && (*a.point).*other < (*b.point).*other);
-        });
-        const size_t n = vertices.size();
-        std::vector<bool> close(n, false);
-        double before = -HUGE_VAL;
-        for (size_t run = 0; run < n;) {
-            size_t end = run;
-            while (end < n && value(end, axis) == value(run, axis))
-                ++end;
-            const double at = value(run, axis);
-            const double gap = std::min(at - before, (end < n ? value(end, axis) : HUGE_VAL) - at);
-            double below = -HUGE_VAL;
-            for (size_t same = run; same < end;) {
-                size_t last = same;
-                while (last < end && value(last, other) == value(same, other))
-                    ++last;
-                const double o = value(same, other);
-                const double otherGap = std::min(o - below, (last < end ? value(last, other) : HUGE_VAL) - o);
-                for (size_t v = same; v < last; ++v)
-                    close[v] = std::min(gap, otherGap) <= vertices[v].reach;
-                below = o;
-                same = last;
-            }
-            before = at;
-            run = end;
-        }
-        size_t kept = 0;
-        for (size_t v = 0; v < n; ++v)
-            if (close[v])
-                vertices[kept++] = vertices[v];
-        vertices.resize(kept);
-    }
-    if (vertices.size() < kSharedPointLoops || vertices.size() >= UINT32_MAX)
-        return;
+    vertices.reserve(candidates.size());
+    for (const Candidate& c : candidates)
+        vertices.push_back({c.at, &loops[c.loop][c.index], c.loop, c.reach, std::ilogb(c.reach) + 1});
+    std::vector<Candidate>().swap(candidates);
     std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) { return a.reach > b.reach; });
 
     struct Cell {
@@ -107,7 +122,7 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
     std::unordered_map<Cell, std::vector<uint32_t>, CellHash> grid;
     std::vector<int> levels;
     for (uint32_t v = 0; v < vertices.size(); ++v) {
-        const Cell c = cellOf(*vertices[v].point, vertices[v].level);
+        const Cell c = cellOf(vertices[v].at, vertices[v].level);
         if (std::isfinite(c.x) && std::isfinite(c.y)) {
             grid[c].push_back(v);
             levels.push_back(c.level);
@@ -121,7 +136,7 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
         Vertex& l = vertices[lead];
         if (l.joined || !l.leads)
             continue;
-        const CGePoint at = *l.point;
+        const CGePoint at = l.at;
         near.clear();
         // Those that come after it reach no further than it does: the grids of its own level and finer ones.
         auto level = std::lower_bound(levels.begin(), levels.end(), l.level - kSharedPointLevels);
@@ -138,7 +153,7 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
                             continue;
                         o.seen = lead;
                         const double reach = std::min(o.reach, l.reach);
-                        if (std::fabs(o.point->x - at.x) <= reach && std::fabs(o.point->y - at.y) <= reach)
+                        if (std::fabs(o.at.x - at.x) <= reach && std::fabs(o.at.y - at.y) <= reach)
                             near.push_back(v);
                     }
                 }
@@ -158,7 +173,7 @@ void GeJoinSharedPoints(std::vector<std::vector<CGePoint>>& loops) {
             const double share = std::min(1.0, kSharedPointShare * static_cast<double>(met));
             std::erase_if(near, [&](uint32_t v) {
                 const double reach = share * std::min(vertices[v].reach, l.reach);
-                return !(std::fabs(vertices[v].point->x - at.x) <= reach && std::fabs(vertices[v].point->y - at.y) <= reach);
+                return !(std::fabs(vertices[v].at.x - at.x) <= reach && std::fabs(vertices[v].at.y - at.y) <= reach);
             });
             met = count();
         }
@@ -201,122 +216,124 @@ bool AnySideNearlyAlongAnAxis(const std::vector<std::vector<CGePoint>>& loops) {
 void GeStraightenSides(std::vector<std::vector<CGePoint>>& loops) {
     if (!AnySideNearlyAlongAnAxis(loops))
         return;
+    // Every vertex, loop after loop (`first[k]`: loop k's first), by its place.
+    std::vector<size_t> first(loops.size() + 1, 0);
+    for (size_t k = 0; k < loops.size(); ++k)
+        first[k + 1] = first[k] + (loops[k].size() >= 3 ? loops[k].size() : 0);
+    const size_t count = first.back();
+    if (count < 2 || count >= UINT32_MAX)
+        return;
     struct Vertex {
-        uint32_t loop, index;
+        CGePoint at;
+        uint32_t index;  // in the loops, loop after loop
     };
     std::vector<Vertex> vertices;
-    for (size_t k = 0; k < loops.size() && k < UINT32_MAX; ++k)
-        if (loops[k].size() >= 3)
-            for (size_t i = 0; i < loops[k].size() && i < UINT32_MAX; ++i)
-                vertices.push_back({static_cast<uint32_t>(k), static_cast<uint32_t>(i)});
-    if (vertices.size() < 2 || vertices.size() >= UINT32_MAX)
-        return;
-    const auto at = [&](const Vertex& v) -> CGePoint& { return loops[v.loop][v.index]; };
-    std::sort(vertices.begin(), vertices.end(), [&](const Vertex& a, const Vertex& b) {
-        return at(a).x < at(b).x || (at(a).x == at(b).x && at(a).y < at(b).y);
-    });
-    // The places the vertices stand at (equal points are one place), each with the least reach of its vertices.
-    std::vector<std::vector<uint32_t>> placeOf(loops.size());
+    vertices.reserve(count);
+    std::vector<double> reachOf(count);
     for (size_t k = 0; k < loops.size(); ++k)
-        placeOf[k].resize(loops[k].size(), UINT32_MAX);
+        for (size_t i = 0; loops[k].size() >= 3 && i < loops[k].size(); ++i) {
+            vertices.push_back({loops[k][i], static_cast<uint32_t>(first[k] + i)});
+            reachOf[first[k] + i] = kStraightReach * GeShortestSide(loops[k], i);
+        }
+    std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) {
+        return a.at.x < b.at.x || (a.at.x == b.at.x && a.at.y < b.at.y);
+    });
+    // The places the vertices stand at (equal points are one place), each with the least reach of its vertices
+    // and the number of them.
+    std::vector<uint32_t> placeOf(count);
     std::vector<CGePoint> places;
     std::vector<double> reaches;
-    std::vector<uint32_t> counts;  // of the vertices standing there
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        const CGePoint& p = at(vertices[v]);
-        if (places.empty() || !(places.back().x == p.x && places.back().y == p.y)) {
-            places.push_back(p);
+    std::vector<uint32_t> counts;
+    for (const Vertex& v : vertices) {
+        if (places.empty() || !(places.back().x == v.at.x && places.back().y == v.at.y)) {
+            places.push_back(v.at);
             reaches.push_back(HUGE_VAL);
             counts.push_back(0);
         }
-        const uint32_t place = static_cast<uint32_t>(places.size() - 1);
-        ++counts[place];
-        placeOf[vertices[v].loop][vertices[v].index] = place;
-        reaches[place] = std::min(reaches[place], kStraightReach * GeShortestSide(loops[vertices[v].loop], vertices[v].index));
+        placeOf[v.index] = static_cast<uint32_t>(places.size() - 1);
+        reaches.back() = std::min(reaches.back(), reachOf[v.index]);
+        ++counts.back();
     }
+    std::vector<Vertex>().swap(vertices);
     std::vector<uint32_t> root(places.size());
+    std::vector<char> moves(places.size());
     const auto find = [&](uint32_t p) {
         while (root[p] != p)
             p = root[p] = root[root[p]];
         return p;
     };
+    struct Group {
+        size_t first, last;  // in `members`
+        uint32_t vertices;
+        double reach;
+    };
+    std::vector<Group> groups;
+    std::vector<double> values, tolerances;
+    std::vector<std::pair<uint32_t, uint32_t>> members;  // (class, place)
     for (double CGePoint::*axis : {&CGePoint::y, &CGePoint::x}) {
         for (uint32_t p = 0; p < root.size(); ++p)
             root[p] = p;
-        bool any = false;
-        for (size_t k = 0; k < loops.size(); ++k)
-            for (size_t i = 0; loops[k].size() >= 3 && i < loops[k].size(); ++i) {
-                const uint32_t a = placeOf[k][i], b = placeOf[k][(i + 1) % loops[k].size()];
-                const double gap = std::fabs(places[a].*axis - places[b].*axis);
-                if (gap <= std::max(reaches[a], reaches[b])) {
-                    root[find(a)] = find(b);
-                    any = any || gap > 0.0;
-                }
+        std::fill(moves.begin(), moves.end(), 0);
+        for (size_t k = 0; k < loops.size(); ++k) {
+            const size_t n = first[k + 1] - first[k];
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t pa = placeOf[first[k] + i], pb = placeOf[first[k] + (i + 1) % n];
+                const double gap = std::fabs(places[pa].*axis - places[pb].*axis);
+                if (!(gap <= std::max(reaches[pa], reaches[pb])))
+                    continue;
+                const uint32_t a = find(pa), b = find(pb);
+                root[a] = b;
+                moves[b] = moves[b] || moves[a] || gap > 0.0;
             }
-        if (!any)
-            continue;
-        // The places grouped by the class they fall in.
-        std::vector<uint32_t> byRoot(root.size()), rootOf(root.size());
-        for (uint32_t p = 0; p < root.size(); ++p) {
-            byRoot[p] = p;
-            rootOf[p] = find(p);
         }
-        std::stable_sort(byRoot.begin(), byRoot.end(), [&](uint32_t a, uint32_t b) { return rootOf[a] < rootOf[b]; });
-        std::vector<double> values, tolerances;
-        struct Group {
-            size_t first, last;  // in byRoot
-            uint32_t vertices;
-            double reach;
-        };
-        std::vector<Group> groups;
-        for (size_t first = 0; first < byRoot.size();) {
-            size_t last = first;
-            while (last < byRoot.size() && rootOf[byRoot[last]] == rootOf[byRoot[first]])
-                ++last;
-            if (last - first >= 2) {
-                // The places of one value move together (a side exactly along the axis stays so), each group as
-                // far as the least reach in it. The group the most vertices stand at (the corner the sides leave)
-                // stays, the others within reach of it come onto it, and the rest are made one among themselves.
-                std::sort(byRoot.begin() + static_cast<std::ptrdiff_t>(first), byRoot.begin() + static_cast<std::ptrdiff_t>(last),
-                          [&](uint32_t a, uint32_t b) { return places[a].*axis < places[b].*axis; });
-                groups.clear();
-                for (size_t q = first; q < last; ++q) {
-                    const uint32_t place = byRoot[q];
-                    if (groups.empty() || places[byRoot[groups.back().first]].*axis != places[place].*axis)
-                        groups.push_back({q, q, 0, HUGE_VAL});
-                    Group& g = groups.back();
-                    g.last = q + 1;
-                    g.vertices += counts[place];
-                    g.reach = std::min(g.reach, reaches[place]);
-                }
-                const Group* anchor = &groups.front();
-                for (const Group& g : groups)
-                    if (g.vertices > anchor->vertices || (g.vertices == anchor->vertices && g.reach < anchor->reach))
-                        anchor = &g;
-                const double fixed = places[byRoot[anchor->first]].*axis;
-                values.clear();
-                tolerances.clear();
-                for (const Group& g : groups) {
-                    const double value = places[byRoot[g.first]].*axis;
-                    if (std::fabs(value - fixed) <= g.reach) {
-                        values.push_back(fixed);
-                        tolerances.push_back(0.0);
-                    } else {
-                        values.push_back(value);
-                        tolerances.push_back(g.reach);
-                    }
-                }
-                GeSnapValues(values, tolerances);
-                for (size_t k = 0; k < groups.size(); ++k)
-                    for (size_t q = groups[k].first; q < groups[k].last; ++q)
-                        places[byRoot[q]].*axis = values[k];
+        // Only the classes in which some side lies off the axis are looked at.
+        members.clear();
+        for (uint32_t p = 0; p < root.size(); ++p) {
+            const uint32_t r = find(p);
+            if (moves[r])
+                members.push_back({r, p});
+        }
+        std::sort(members.begin(), members.end(), [&](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && places[a.second].*axis < places[b.second].*axis);
+        });
+        for (size_t from = 0; from < members.size();) {
+            size_t to = from;
+            while (to < members.size() && members[to].first == members[from].first)
+                ++to;
+            // The places of one value move together (a side exactly along the axis stays so), each group as far
+            // as the least reach in it. The group the most vertices stand at (the corner the sides leave) stays,
+            // the others within reach of it come onto it, and the rest are made one among themselves.
+            groups.clear();
+            for (size_t q = from; q < to; ++q) {
+                const uint32_t place = members[q].second;
+                if (groups.empty() || places[members[groups.back().first].second].*axis != places[place].*axis)
+                    groups.push_back({q, q, 0, HUGE_VAL});
+                Group& g = groups.back();
+                g.last = q + 1;
+                g.vertices += counts[place];
+                g.reach = std::min(g.reach, reaches[place]);
             }
-            first = last;
+            const Group* anchor = &groups.front();
+            for (const Group& g : groups)
+                if (g.vertices > anchor->vertices || (g.vertices == anchor->vertices && g.reach < anchor->reach))
+                    anchor = &g;
+            const double fixed = places[members[anchor->first].second].*axis;
+            values.clear();
+            tolerances.clear();
+            for (const Group& g : groups) {
+                const double value = places[members[g.first].second].*axis;
+                const bool onto = std::fabs(value - fixed) <= g.reach;
+                values.push_back(onto ? fixed : value);
+                tolerances.push_back(onto ? 0.0 : g.reach);
+            }
+            GeSnapValues(values, tolerances);
+            for (size_t k = 0; k < groups.size(); ++k)
+                for (size_t q = groups[k].first; q < groups[k].last; ++q)
+                    places[members[q].second].*axis = values[k];
+            from = to;
         }
     }
     for (size_t k = 0; k < loops.size(); ++k)
-        for (size_t i = 0; i < placeOf[k].size(); ++i)
-            if (placeOf[k][i] != UINT32_MAX)
-                loops[k][i] = places[placeOf[k][i]];
+        for (size_t i = 0; i < first[k + 1] - first[k]; ++i)
+            loops[k][i] = places[placeOf[first[k] + i]];
 }
-
