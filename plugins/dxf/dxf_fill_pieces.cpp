@@ -12,10 +12,24 @@
 namespace {
 
 // A fill of no piece is told from an empty one by its area worked out from its sides, for loops of up to this
-// many points (each side is met with every other); a larger one is taken as empty.
+// many points (each side is met with every other); a larger one by whether a loop of it encloses an area (loops
+// that cancel each other out are then named too: the report says too much rather than nothing).
 constexpr size_t kCheckedFillPoints = 6000;
 // A fill whose pieces that print flat hold more than this part of it is told in the report.
 constexpr double kThinPart = 1e-3;
+
+// Whether some loop encloses an area by the shoelace sum of its sides (taken from its first point, so that the
+// products are of the loop's own size).
+bool AnyLoopEncloses(std::span<const std::vector<CGePoint>> loops) {
+    for (const std::vector<CGePoint>& loop : loops) {
+        double twice = 0.0;
+        for (size_t i = 1; i + 1 < loop.size(); ++i)
+            twice += (loop[i].x - loop[0].x) * (loop[i + 1].y - loop[0].y) - (loop[i + 1].x - loop[0].x) * (loop[i].y - loop[0].y);
+        if (twice != 0.0 && !std::isnan(twice))
+            return true;
+    }
+    return false;
+}
 
 double WrittenValue(double value, int decimals) {
     std::string text;
@@ -98,7 +112,7 @@ DxfFillPieces FillPieces(std::span<const std::vector<CGePoint>> loops, size_t li
         size_t points = 0;
         for (const std::vector<CGePoint>& loop : loops)
             points += loop.size();
-        if (points <= kCheckedFillPoints && EvenOddAreaFromSides(loops) > 0.0)
+        if (points <= kCheckedFillPoints ? EvenOddAreaFromSides(loops) > 0.0 : AnyLoopEncloses(loops))
             out.lost = BoxPrintsFlat(loops, decimals) ? DxfLeftOut::ThinFill : DxfLeftOut::RoundedFill;
         return out;
     }

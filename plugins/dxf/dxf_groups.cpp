@@ -142,7 +142,13 @@ void CDxfGroupStore::Split(size_t end) {
         const std::string_view code(codeLine, zero ? static_cast<size_t>(static_cast<const char*>(zero) - codeLine)
                                                    : codeLength);
         if (!DxfTextIsInteger(code)) {
-            m_badCodeLine = lines - 1;
+            // Blank lines or an end-of-file mark (a DOS editor's 0x1A) left after the last group end the groups
+            // as the end of the file does; anything else is a damaged line.
+            const bool trailing = std::all_of(codeLine, data + end, [](char c) {
+                return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0';
+            });
+            if (!trailing)
+                m_badCodeLine = lines - 1;
             break;
         }
         if (valueLength > 0 && value[0] == '\0')

@@ -50,7 +50,8 @@ public:
     // Splits the bytes of a DXF file into groups: line pairs of code and value. A CR before a LF is dropped
     // and the LF ends the line; a last line without LF ends at the end of the bytes; a UTF-8 byte order
     // mark before the first line is passed over. The code is the integer of its line; a code line that is
-    // no integer (DxfTextIsInteger) ends the groups before it and is kept as BadCodeLine. A value line whose
+    // no integer (DxfTextIsInteger) ends the groups before it and is kept as BadCodeLine, but for blank lines
+    // or an end-of-file mark (0x1A) after the last group, which end the groups as the end does. A value line whose
     // first byte is zero is dropped with its code line; a code line without a value line after it is
     // dropped. Leading and trailing blanks stay in the value. Reading stops after a group of code 0 whose
     // value is exactly "EOF" (that group is kept). Lines of any length are taken whole. Replaces what the

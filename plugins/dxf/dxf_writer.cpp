@@ -456,7 +456,8 @@ private:
         const Way way = WayOfEntity(e, type);
         if (way == Way::Hatch) {
             const bool solid = Bool(e, VZ_PROP_HATCH_SOLID);
-            const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e), solid);
+            const std::vector<DxfChain> chains = DrawnChains(vz_, e);
+            const DxfHatchDrawing hatch = HatchDrawing(chains, solid);
             if (!hatch.lines.empty()) {
                 drawnBlocks_[e] = OpenAnonymousBlock("*X");
                 for (const DxfChain& line : hatch.lines)
@@ -475,7 +476,7 @@ private:
             if (lostFills_.count(e)) {
                 // A fill the file does not get: its boundary, as the file's hatch block draws it.
                 drawnBlocks_[e] = OpenAnonymousBlock("*X");
-                for (const DxfChain& chain : DrawnChains(vz_, e))
+                for (const DxfChain& chain : chains)
                     WriteChain(e, chain, false);
                 CloseAnonymousBlock();
             }

@@ -105,6 +105,13 @@ TEST_F(DxfFillReportTest, FillsAreWrittenOrNamedWithTheirReason) {
 TEST(DxfFillPieces, WhatTheFileCannotHoldIsNamed) {
     const std::vector<std::vector<CGePoint>> square = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
     const std::vector<std::vector<CGePoint>> squareAndThinTile = {square[0], {{0, 2}, {10, 2}, {10, 2.001}, {0, 2.001}}};
+    // Tiles 1e-300 wide one above the other: no piece of them prints.
+    auto thinTiles = [](int count) {
+        std::vector<std::vector<CGePoint>> tiles;
+        for (int k = 0; k < count; ++k)
+            tiles.push_back({{0, 2.0 * k}, {1e-300, 2.0 * k}, {1e-300, 2.0 * k + 1}, {0, 2.0 * k + 1}});
+        return tiles;
+    };
     struct Case {
         const char* what;
         std::vector<std::vector<CGePoint>> loops;
@@ -120,6 +127,9 @@ TEST(DxfFillPieces, WhatTheFileCannotHoldIsNamed) {
         {"a tile a thousandth high alone", {squareAndThinTile[1]}, 2, 100, DxfLeftOut::ThinFill, 0.0},
         {"a star of 101 points, 100 pieces at most", {CrossingStar(101, 0, 0, 10)}, 10, 100, DxfLeftOut::ManyPiecesFill, 0.0},
         {"a square drawn twice: nothing to fill", {square[0], square[0]}, 10, 100, DxfLeftOut::Count, 0.0},
+        {"100 tiles 1e-300 wide", thinTiles(100), 10, 10000, DxfLeftOut::ThinFill, 0.0},
+        // Past the points whose area is measured from the sides, the same answer (it was taken as empty).
+        {"1,600 tiles 1e-300 wide", thinTiles(1600), 10, 100000, DxfLeftOut::ThinFill, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -136,6 +136,9 @@ TEST(DxfReadGroups, ALineThatIsNoCodeWhereACodeIsDueEndsTheGroups) {
         {"the first line", "AutoCAD Binary DXF\r\n\x1a\n", 0, 1},
         {"a byte order mark before the first code", "\xEF\xBB\xBF" "0\nSECTION\n", 1, 0},
         {"a code without its value at the end", "1\na\nx", 1, 0},
+        // What editors leave after the last group ends the groups as the end of the file does.
+        {"blank lines after the last group", "0\nENDSEC\n\n\n\n", 1, 0},
+        {"an end-of-file mark after the last group", "0\nENDSEC\n\x1a\n\r\n", 1, 0},
     };
     for (const Case& c : cases) {
         CDxfGroupStore store;
