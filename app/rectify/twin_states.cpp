@@ -76,10 +76,24 @@ void cEtatsPaires::NoteEdition(int key, int cote, cEtatPaire etat) {
         return;
     auto apres = std::make_shared<const cEtatPaire>(std::move(etat));
     if (p.actuel != nullptr) {
-        p.faits[cote].push_back({p.actuel, apres});
+        std::vector<cPas>& faits = p.faits[cote];
+        // The oldest steps go past kPasGardes: an undo that deep takes the pair as it then stands.
+        if (faits.size() >= kPasGardes)
+            faits.erase(faits.begin(), faits.begin() + static_cast<std::ptrdiff_t>(faits.size() - kPasGardes + 1));
+        faits.push_back({p.actuel, apres});
         p.defaits[cote].clear();
     }
     p.actuel = std::move(apres);
+}
+
+std::optional<cEtatsPaires::cPas> cEtatsPaires::Dernier(int key, int cote, bool refait) const {
+    const auto it = paires_.find(key);
+    if (it == paires_.end())
+        return std::nullopt;
+    const std::vector<cPas>& de = refait ? it->second.defaits[cote] : it->second.faits[cote];
+    if (de.empty())
+        return std::nullopt;
+    return de.back();
 }
 
 std::optional<cEtatsPaires::cPas> cEtatsPaires::Reprend(int key, int cote, bool refait) {

@@ -55,6 +55,10 @@ public:
     // The latest step of key done (refait: undone) in the drawing of side cote, which an undo (a redo)
     // there takes back (does again): it becomes undone (done); none when there is none.
     std::optional<cPas> Reprend(int key, int cote, bool refait);
+    // That step, left where it is.
+    std::optional<cPas> Dernier(int key, int cote, bool refait) const;
+    // The steps of each key and drawing kept (a step holds both sides' points of the states it joins).
+    static constexpr size_t kPasGardes = 256;
     void Vide() { paires_.clear(); }
 
 private:

@@ -4,6 +4,7 @@
 // the document's event procedure.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -375,6 +376,24 @@ void cZorv::RecalculTout() {
         Vue->TVUpdate(CadD->hDrw, nullptr);
 }
 
+namespace {
+
+// Points equal but for the rounding of a move there and back: within a billionth of the largest coordinate
+// of the two (a move by a vector and its undo round each coordinate apart from the other).
+bool ProchesAuxArrondis(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    double size = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(std::fabs(a[i] - b[i]) <= 1e-9 * size))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
     const int cote = DrawingOf(hEnt) == CadS->hDrw ? 0 : 1;
     // Not moved by this step: nothing of the pair to take back.
@@ -382,15 +401,23 @@ bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
     if (vu == nullptr || PointsPlaces(hEnt) == vu->cote[cote] ||
         vzPropGetInt(twin, VZ_PROP_ENT_TYPE) != vzPropGetInt(hEnt, VZ_PROP_ENT_TYPE))
         return false;
-    const std::optional<cEtatsPaires::cPas> pas = etats_.Reprend(key, cote, refait);
+    const std::optional<cEtatsPaires::cPas> pas = etats_.Dernier(key, cote, refait);
     // Only the calibration may have moved the pair since the step (its source entity stands where the
     // step left it, for a redo where the step found it): an edit of its twin in the other drawing since is
     // kept, the pair following the engine's own undo of this step.
     if (!pas || vu->cote[0] != (refait ? pas->avant : pas->apres)->cote[0])
         return false;
     const std::shared_ptr<const cEtatPaire> etat = refait ? pas->apres : pas->avant;
+    const bool memeCalage = etat->calage == cCalagePaire::De(Homo, HomoDS);
+    // The engine's undo (redo) brought the entity back to where the step found (left) it, within the rounding
+    // of a move by its vector: else an edit the pair's states did not see (an alignment) moved it since, the
+    // step is not the one undone, and the pair follows the entity as it stands. (Through another calibration
+    // the rectified entity stands elsewhere.)
+    if ((cote == 0 || memeCalage) && !ProchesAuxArrondis(PointsPlaces(hEnt), etat->cote[cote]))
+        return false;
+    etats_.Reprend(key, cote, refait);
     const HANDLE source = cote == 0 ? hEnt : twin, redresse = cote == 0 ? twin : hEnt;
-    if (etat->calage == cCalagePaire::De(Homo, HomoDS)) {
+    if (memeCalage) {
         // Through the same calibration: both as they stood, to the last digit.
         {
             EventsOff off;
@@ -410,6 +437,7 @@ bool cZorv::ReprendPaire(HANDLE hEnt, HANDLE twin, int key, bool refait) {
         EventsOff off;
         PosePoints(source, etat->cote[0]);
         vzEntUpdate(source);
+        Rafraichit(CadS, source);
     }
     MAJEnt(source);
     return true;

@@ -183,8 +183,9 @@ Where SideOfPoint(const LoopEdges& edges, const Sample& s, double reach = 0.0, b
         // The nearest edge may lie in a band above or below, no farther than the nearest found.
         const size_t bands = edges.first.size() - 1;
         for (size_t k = 1; reach > 0.0 && (k <= band || band + k < bands); ++k) {
-            const double below = p.y - (edges.low + static_cast<double>(band + 1 - k) * edges.step);
-            const double above = edges.low + static_cast<double>(band + k) * edges.step - p.y;
+            // How far the bands k away lie, none beyond the first or the last band.
+            const double below = k <= band ? p.y - (edges.low + static_cast<double>(band + 1 - k) * edges.step) : HUGE_VAL;
+            const double above = band + k < bands ? edges.low + static_cast<double>(band + k) * edges.step - p.y : HUGE_VAL;
             if (std::min(below, above) > clearance)
                 break;
             for (const size_t b : {band - k, band + k})

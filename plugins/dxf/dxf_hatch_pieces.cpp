@@ -42,6 +42,10 @@ constexpr double kNestedBoxes = 1e-4;
 
 double Coord(const CGePoint& p, int axis) { return axis == 0 ? p.x : p.y; }
 
+// A quarter of a box's area, from its halved sides: never a value of no number, whatever the box (a flat box
+// 1e308 long is 0, not infinity times 0).
+double QuarterArea(const CGeLine& b) { return (b.x2 / 2.0 - b.x1 / 2.0) * (b.y2 / 2.0 - b.y1 / 2.0); }
+
 // What a group asks of a hatch, as the share of its points and of its loops a hatch holds.
 double LoopWeight(const Loop& loop, const DxfHatchLimits& limits) {
     return static_cast<double>(loop.size()) / static_cast<double>(limits.points) +
@@ -305,7 +309,7 @@ void GroupByTurns(Group& g, const DxfHatchLimits& limits, std::vector<Group>& ou
     for (size_t i = 0; i < g.size(); ++i) {
         CGeLine box;
         PointsExtents(g[i].data(), g[i].size(), box);
-        bySize.emplace_back(-(box.x2 - box.x1) * (box.y2 - box.y1), i);
+        bySize.emplace_back(-QuarterArea(box), i);
     }
     std::stable_sort(bySize.begin(), bySize.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -352,13 +356,12 @@ bool EachWithinTheNext(const Group& g) {
     std::vector<CGeLine> boxes(g.size());
     for (size_t i = 0; i < g.size(); ++i)
         PointsExtents(g[i].data(), g[i].size(), boxes[i]);
-    std::sort(boxes.begin(), boxes.end(), [](const CGeLine& a, const CGeLine& b) {
-        return (a.x2 - a.x1) * (a.y2 - a.y1) > (b.x2 - b.x1) * (b.y2 - b.y1);
-    });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const CGeLine& a, const CGeLine& b) { return QuarterArea(a) > QuarterArea(b); });
     for (size_t i = 1; i < boxes.size(); ++i) {
         const CGeLine& outer = boxes[i - 1];
         const CGeLine& inner = boxes[i];
-        const double margin = kNestedBoxes * std::max(inner.x2 - inner.x1, inner.y2 - inner.y1);
+        const double margin = 2.0 * kNestedBoxes * std::max(inner.x2 / 2.0 - inner.x1 / 2.0, inner.y2 / 2.0 - inner.y1 / 2.0);
         if (!(inner.x1 >= outer.x1 - margin && inner.y1 >= outer.y1 - margin && inner.x2 <= outer.x2 + margin &&
               inner.y2 <= outer.y2 + margin))
             return false;

@@ -44,6 +44,11 @@ double FillArea(const std::vector<CGePoint>& points, const std::vector<uint32_t>
         }
         start += size;
     }
+    // A point of no number (a damaged file) fills nothing, whichever way the area would be worked out.
+    for (const std::vector<CGePoint>& ring : rings)
+        for (const CGePoint& p : ring)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return 0.0;
     bool tooMany = false;
     const std::vector<CGeTrapezoid> pieces =
         EvenOddTrapezoids(rings, kAreaPiecesPerPoint * count + kAreaPiecesFree, tooMany);
@@ -81,8 +86,9 @@ double VzDbHatch::Area() const {
 }
 
 void VzDbHatch::ScaleArea(double fx, double fy) {
-    const double scaled = area_ * std::fabs(fx * fy);
-    if (areaKnown_ && std::isfinite(scaled))
+    // Factor by factor: their product alone may leave the range of numbers where the area scaled does not.
+    const double scaled = area_ * std::fabs(fx) * std::fabs(fy);
+    if (areaKnown_ && std::isfinite(scaled) && (scaled != 0.0 || area_ == 0.0 || fx == 0.0 || fy == 0.0))
         area_ = scaled;
     else
         ForgetArea();

@@ -181,5 +181,19 @@ TEST_F(HatchAreaTest, LoopsFarLongerOneWayThanTheOtherKeepTheirArea) {
     EXPECT_NEAR(AreaProperty(*h), 4.0, 1e-12);
 }
 
+// A scale whose two factors multiply to less than the smallest number while the area they give does not: a
+// square of side 1e150 (area 1e300) scaled by 1e-170 each way has the area of its points, 1e-40 (it was kept as
+// 0), and a square then scaled back up has its own again.
+TEST_F(HatchAreaTest, AScaleWhoseFactorsMultiplyPastTheNumbersKeepsTheAreaOfItsPoints) {
+    const std::vector<CGePoint> big = {{0, 0}, {1e150, 0}, {1e150, 1e150}, {0, 1e150}};
+    VzDbHatch* h = NewHatch();
+    ASSERT_TRUE(HatchPreviewSetBoundary(*h, big));
+    EXPECT_NEAR(AreaProperty(*h), 1e300, 1e288);
+    h->Scale({0, 0}, 1e-170, 1e-170);
+    EXPECT_NEAR(AreaProperty(*h), 1e-40, 1e-52);
+    h->Scale({0, 0}, 1e170, 1e170);
+    EXPECT_NEAR(AreaProperty(*h), 1e300, 1e288);
+}
+
 }  // namespace
 }  // namespace undo_test
